@@ -1,0 +1,12 @@
+#pragma once
+
+namespace CLI {
+class App;
+}
+
+namespace Vorlith::Cli {
+
+// Each adds one subcommand (options, help and the code that runs it) to the program.
+void AddInfoCommand(CLI::App& app);
+
+}  // namespace Vorlith::Cli
