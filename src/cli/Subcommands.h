@@ -8,5 +8,6 @@ namespace Vorlith::Cli {
 
 // Each adds one subcommand (options, help and the code that runs it) to the program.
 void AddInfoCommand(CLI::App& app);
+void AddPlistCommand(CLI::App& app);
 
 }  // namespace Vorlith::Cli
