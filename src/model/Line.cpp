@@ -8,7 +8,10 @@ Line::Line(std::u16string text)
     : m_text(std::move(text)),
       m_length(static_cast<std::uint32_t>(m_text.size())),
       m_dirty(kLineStaleAll),  // nobody has read a new line yet
-      m_isLast(!m_text.empty() && m_text.back() == kEndOfFileMark) {}
+      m_isLast(!m_text.empty() && m_text.back() == kEndOfFileMark) {
+    // A loaded file keeps every line for long: no spare capacity from building the text.
+    if (m_text.capacity() > m_text.size() + 8) m_text.shrink_to_fit();
+}
 
 Line::~Line() { ReleaseAnchors(); }
 
