@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "veraz/log/ozTraceProfiler.h"
+
 namespace Vorlith::Model {
 namespace {
 
@@ -387,6 +389,7 @@ void Buffer::JoinLine(std::uint32_t line) {
 }
 
 void Buffer::Apply(const BufferCommandList& records) {
+    veraz::TraceScope scope("Buffer.Apply");
     FireBufferEvent(ApplyBegin, nullptr);
     try {
         for (const auto& record : records) {

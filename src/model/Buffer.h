@@ -121,6 +121,7 @@ public:
     bool GetOwnerFlag() const { return m_ownerFlag; }
     void SetOwnerFlag(bool flag) { m_ownerFlag = flag; }
 
+    std::uint32_t GetPartitionCapacity() const { return kPartitionCapacity; }
     std::size_t GetPartitionCount() const { return m_partitions.size(); }
     std::uint32_t GetPartitionLineCount(std::size_t partition) const { return m_counts[partition]; }
     // True when every invariant holds; `forDocument` also asks for at least
