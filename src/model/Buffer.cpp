@@ -190,7 +190,10 @@ void Buffer::AppendLine(std::u16string text) {
     InsertEntry(m_lineCount, std::make_unique<Line>(std::move(text)));
 }
 
-void Buffer::AppendText(std::u16string_view text) {
+void Buffer::AppendText(std::u16string_view output) {
+    // Program output may end its lines with CR LF; a CR must never sit inside a line.
+    const std::u16string normal = NormalizeLineEnds(output);
+    const std::u16string_view text = normal;
     SuspendScope suspend(*this);
     std::size_t start = 0;
     while (true) {

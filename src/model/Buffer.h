@@ -80,9 +80,9 @@ public:
 
     // Appends `text` as it is (terminator included) without notifications.
     void AppendLine(std::u16string text);
-    // Appends the pieces of `text` between line feeds as new lines at the end
+    // Appends the pieces of `output` between line ends as new lines at the end
     // with notifications suspended (program output; not undoable).
-    void AppendText(std::u16string_view text);
+    void AppendText(std::u16string_view output);
 
     // The primitives. The text ones raise PartitionListException for a missing
     // line before any notification; the line ones ignore a missing line.

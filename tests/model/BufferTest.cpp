@@ -321,7 +321,7 @@ TEST(BufferTest, SuspendedNotificationsNestAndFireNothing) {
 TEST(BufferTest, AppendTextAddsLinesWithoutNotifications) {
     Buffer buffer(Buffer::kNewDocument);
     EventLog log(buffer);
-    buffer.AppendText(u"one\ntwo");
+    buffer.AppendText(u"one\r\ntwo");
     EXPECT_TRUE(log.events.empty());
     EXPECT_EQ(buffer.GetText(), u"\none\ntwo");
     EXPECT_TRUE(buffer.CheckInvariant());
