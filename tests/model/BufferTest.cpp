@@ -353,6 +353,12 @@ TEST(BufferTest, AnchorsFollowInsertionsAndDeletions) {
     EXPECT_EQ(rightAt5->GetColumn(), 2u);
     EXPECT_EQ(buffer2->GetLine(0)->GetAnchors().size(), 3u);
     EXPECT_TRUE(buffer2->CheckInvariant());
+
+    // Deleting nothing (a count of 0, or only the terminator) swallows no anchor.
+    buffer2->DeleteText({6, 0}, 0);
+    buffer2->DeleteText({9, 0}, 5);
+    EXPECT_EQ(at9->GetColumn(), 6u);
+    EXPECT_EQ(buffer2->GetLine(0)->GetAnchors().size(), 3u);
 }
 
 TEST(BufferTest, AnchorsFollowReplaceOverwriteAndSetLineText) {
