@@ -1,5 +1,9 @@
 #include "src/bundle/scope/ScopeSelector.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+
 #include "src/bundle/scope/ScopeSelectorItem.h"
 #include "src/bundle/scope/ScopeSelectorSelection.h"
 #include "src/bundle/scope/ScopeSelectorTraverser.h"
@@ -7,6 +11,8 @@
 namespace Vorlith::Tool {
 
 namespace {
+
+constexpr std::size_t kMaxSplitNames = 64;
 
 bool IsPunctuation(char16_t c) { return c == u',' || c == u'(' || c == u')' || c == u'|'; }
 
@@ -112,16 +118,40 @@ ScopeMatchState MatchSelector(const ScopeSelector& selector, std::u16string_view
         best.matched = true;
         return best;
     }
+    // The path is split once, on the stack; an unusually deep path is matched
+    // through the alternatives' own Match instead.
+    std::array<std::u16string_view, kMaxSplitNames> names;
+    std::size_t count = 0;
+    std::u16string_view rest = path;
+    for (auto name = detail::NextScopeName(rest); !name.empty() && count <= kMaxSplitNames;
+         name = detail::NextScopeName(rest)) {
+        if (count < kMaxSplitNames) names[count] = name;
+        ++count;
+    }
+    const bool split = count <= kMaxSplitNames;
+
     for (const auto& alternative : selector) {
         ScopeMatchState state;
         std::uint32_t dropped = 0;
-        // The whole path, then without its first name, and so on.
-        for (std::u16string_view suffix = path;; ++dropped) {
-            state.name = suffix;
-            alternative->Match(state);
-            if (state.matched) break;
-            suffix = WithoutFirstName(suffix);
-            if (suffix.empty()) break;
+        if (split) {
+            // The whole path, then without its first name, and so on; an empty
+            // path is tried once.
+            const std::span<const std::u16string_view> all(names.data(), count);
+            for (; dropped < std::max<std::size_t>(count, 1); ++dropped) {
+                if (alternative->MatchesNames(all.subspan(std::min<std::size_t>(dropped, count)))) {
+                    state.matched = true;
+                    state.score = 1;
+                    break;
+                }
+            }
+        } else {
+            for (std::u16string_view suffix = path;; ++dropped) {
+                state.name = suffix;
+                alternative->Match(state);
+                if (state.matched) break;
+                suffix = WithoutFirstName(suffix);
+                if (suffix.empty()) break;
+            }
         }
         if (!state.matched) continue;
         if (!best.matched || dropped > best.rank) {

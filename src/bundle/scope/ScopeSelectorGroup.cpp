@@ -29,6 +29,14 @@ void ScopeSelectorGroup::Match(ScopeMatchState& state) const {
     ++state.score;
 }
 
+bool ScopeSelectorGroup::MatchesNames(std::span<const std::u16string_view> names) const {
+    if (names.size() < m_elements.size()) return false;
+    for (std::size_t i = 0; i < m_elements.size(); ++i) {
+        if (!m_elements[i]->Matches(names[i])) return false;
+    }
+    return true;
+}
+
 bool ScopeSelectorGroup::Matches(std::u16string_view name) const {
     for (const auto& element : m_elements) {
         if (element->Matches(name)) return true;

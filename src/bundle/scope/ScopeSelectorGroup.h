@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "src/bundle/scope/IScopeSelectorItem.h"
@@ -24,6 +26,9 @@ public:
     // not matched, with the score reset, when one does not; left as it was
     // when the path has fewer names than the sequence has elements.
     void Match(ScopeMatchState& state) const override;
+    // Whether the elements match the first names of a path already split into
+    // names, one each (the outcome of Match without the state).
+    bool MatchesNames(std::span<const std::u16string_view> names) const;
     // Whether any element of the sequence matches the one name.
     bool Matches(std::u16string_view name) const override;
     // "a b", and with exclusions "a b - c d".

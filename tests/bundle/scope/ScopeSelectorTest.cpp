@@ -55,6 +55,25 @@ TEST(ScopeSelector, MatchesWithRankAndScore) {
     }
 }
 
+// Paths too deep to split on the stack take the elements' own Match.
+TEST(ScopeSelector, DeepPathsMatchTheSameWay) {
+    for (int depth : {3, 64, 65, 200}) {
+        SCOPED_TRACE(depth);
+        std::u16string path;
+        for (int i = 0; i < depth; ++i) {
+            path += (i ? u" n" : u"n") + veraz::Utf8ToUtf16(std::to_string(i));
+        }
+        const auto last = veraz::Utf8ToUtf16(std::to_string(depth - 1));
+        const auto nextToLast = veraz::Utf8ToUtf16(std::to_string(depth - 2));
+        ScopeMatchState state =
+            MatchSelector(ParseSelector(u"x, n" + nextToLast + u" n" + last + u", n0"), path);
+        EXPECT_TRUE(state.matched);
+        EXPECT_EQ(state.rank, static_cast<std::uint32_t>(depth - 2));
+        EXPECT_EQ(state.score, 1u);
+        EXPECT_FALSE(MatchSelector(ParseSelector(u"n0 x"), path).matched);
+    }
+}
+
 TEST(ScopeSelector, ParsesAndPrints) {
     struct Case {
         std::u16string text;
