@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <string_view>
 
 // The process-wide state of the regular-expression engine.
 //
@@ -23,6 +24,9 @@ namespace libkel_onig {
 // worst. Hitting either bound counts as "no match" for that search.
 inline constexpr unsigned long kRetryLimitInMatch = 1'000'000;
 inline constexpr unsigned long kRetryLimitInSearch = 100'000'000;
+
+// What start-up shows before it ends when LoadRegexLibrary fails.
+inline constexpr std::u16string_view kRegexLibraryMissingMessage = u"onig.dll が見つかりません。";
 
 // Initialises the engine if it is not ready; returns whether it is usable.
 bool LoadRegexLibrary();

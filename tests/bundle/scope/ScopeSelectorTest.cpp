@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "src/bundle/scope/ScopeSelector.h"
 #include "src/bundle/scope/ScopeSelectorItem.h"
@@ -131,4 +136,66 @@ TEST(ScopeSelector, StructureAndTopElement) {
     EXPECT_TRUE(selection->Matches(u"comment.line"));
     EXPECT_FALSE(selection->Matches(u"constant"));
     EXPECT_TRUE(first.Matches(u"x.y"));
+}
+
+// Each element prints its structure, and each child is handed to a traverser.
+TEST(ScopeSelector, TraversersAndElementMatch) {
+    struct Names : ScopeSelectorTraverser {
+        std::vector<std::u16string> seen;
+        void Visit(const ScopeSelectorItem& item) override { seen.push_back(item.Name()); }
+        void Visit(const ScopeSelectorSelection& s) override { s.TraverseElements(*this); }
+        void Visit(const ScopeSelectorGroup& g) override { g.TraverseElements(*this); }
+        using ScopeSelectorTraverser::Visit;
+    };
+    const ScopeSelector selector = ParseSelector(u"(a | b c) x - y (z)");
+    ASSERT_EQ(selector.size(), 1u);
+    Names elements;
+    selector[0]->TraverseElements(elements);
+    EXPECT_EQ(elements.seen, (std::vector<std::u16string>{u"a", u"b", u"c", u"x"}));
+    Names exclusions;
+    selector[0]->TraverseExclusions(exclusions);
+    EXPECT_EQ(exclusions.seen, (std::vector<std::u16string>{u"y", u"z"}));
+
+    // A single name or alternation tests the first name of the path.
+    const ScopeSelectorItem item(u"string");
+    ScopeMatchState state{u"string.quoted source", false, 0, 0};
+    item.Match(state);
+    EXPECT_TRUE(state.matched);
+    EXPECT_EQ(state.score, 1u);
+    state.name = u"source string";
+    item.Match(state);
+    EXPECT_FALSE(state.matched);
+    EXPECT_EQ(state.score, 0u);
+    state.name = u"";
+    state.score = 5;
+    item.Match(state);  // the path ran out: left as it was
+    EXPECT_EQ(state.score, 5u);
+}
+
+// Every "scope" string of the real bundles and themes prints back to a text
+// that parses to the same selector.
+TEST(ScopeSelector, RealSelectorsPrintStably) {
+    const std::regex scopeKey(R"(<key>scope</key>\s*<string>([^<]*)</string>)");
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(VORLITH_FIXTURES_DIR)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream file(entry.path());
+        std::stringstream content;
+        content << file.rdbuf();
+        const std::string text = content.str();
+        for (std::sregex_iterator it(text.begin(), text.end(), scopeKey), end; it != end; ++it) {
+            std::string scope = (*it)[1];
+            for (auto [escaped, plain] : {std::pair{"&amp;", "&"}, {"&gt;", ">"}, {"&lt;", "<"}}) {
+                for (std::size_t at; (at = scope.find(escaped)) != std::string::npos;) {
+                    scope.replace(at, std::string(escaped).size(), plain);
+                }
+            }
+            SCOPED_TRACE(scope);
+            const std::u16string printed = ToString(ParseSelector(veraz::Utf8ToUtf16(scope)));
+            EXPECT_EQ(veraz::Utf16ToUtf8(ToString(ParseSelector(printed))),
+                      veraz::Utf16ToUtf8(printed));
+            ++count;
+        }
+    }
+    EXPECT_GT(count, 100u);
 }
