@@ -34,15 +34,15 @@ char16_t ChangeCase(char16_t c, bool upper) {
                : c;
 }
 
+// The number is read from the leading digits; text without one names no group.
 bool IsGroupPresent(const Matcher& match, std::u16string_view number) {
-    if (number.empty()) return false;
+    if (number.empty() || number[0] < u'0' || number[0] > u'9') return false;
     int group = 0;
     for (char16_t c : number) {
         if (c < u'0' || c > u'9') break;
         group = group * 10 + (c - u'0');
         if (group > 1'000'000) return false;
     }
-    if (number[0] < u'0' || number[0] > u'9') return false;
     const int begin = match.GroupStart(group);
     return begin >= 0 && begin <= match.GroupEnd(group);
 }

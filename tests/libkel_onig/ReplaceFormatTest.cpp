@@ -58,6 +58,8 @@ TEST(ReplaceFormat, ConditionalInserts) {
         {u"b", u"(a*)b", u"(?1:empty but present:no)", kCond, u"empty but present"},
         {u"ab", u"(a)?b", u"(?1:[$1]:-)", kCond, u"[a]"},
         {u"b", u"(a)?b", u"(?7:x:out of range)", kCond, u"out of range"},
+        {u"ab", u"(a)?b", u"(?x:no number:none)", kCond, u"none"},
+        {u"ab", u"(a)?b", u"(?99999999999:x:none)", kCond, u"none"},
         // Nested.
         {u"abc", u"(a)?(b)?c", u"(?1:(?2:both:one):none)", kCond, u"both"},
         {u"ac", u"(a)?(b)?c", u"(?1:(?2:both:one):none)", kCond, u"one"},
