@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdlib>
 #include <cstddef>
+#include <cstdlib>
 
 // The size to benchmark with: `full` normally, `smoke` when CI runs the program
 // once as a smoke test (VORLITH_BENCH_SMOKE=1).

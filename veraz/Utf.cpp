@@ -49,28 +49,32 @@ std::size_t SequenceLength(const unsigned char* p, const unsigned char* end, cha
 void AppendUtf8ToUtf16(std::string_view bytes, std::u16string& out) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
-    out.reserve(out.size() + bytes.size());
+    // One unit per byte at most: write through a pointer, then trim.
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size());
+    char16_t* o = out.data() + start;
     while (p < end) {
         if (*p < 0x80) {
-            out.push_back(*p++);
+            *o++ = *p++;
             continue;
         }
         char32_t code = 0;
         std::size_t ill = 0;
         std::size_t n = SequenceLength(p, end, code, ill);
         if (n == 0) {
-            out.push_back(kReplacementCharacter);
+            *o++ = kReplacementCharacter;
             p += ill;
         } else if (code >= 0x10000) {
             code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+            *o++ = static_cast<char16_t>(0xD800 + (code >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
             p += n;
         } else {
-            out.push_back(static_cast<char16_t>(code));
+            *o++ = static_cast<char16_t>(code);
             p += n;
         }
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
@@ -80,11 +84,15 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
 }
 
 void AppendUtf16ToUtf8(std::u16string_view text, std::string& out) {
-    out.reserve(out.size() + text.size());
+    // Three bytes per unit at most (a pair of units takes four): write through a
+    // pointer, then trim.
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * 3);
+    char* o = out.data() + start;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
+            *o++ = static_cast<char>(c);
             continue;
         }
         if (c >= 0xD800 && c <= 0xDFFF) {
@@ -97,17 +105,18 @@ void AppendUtf16ToUtf8(std::u16string_view text, std::string& out) {
             }
         }
         if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            *o++ = static_cast<char>(0xC0 | (c >> 6));
         } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            *o++ = static_cast<char>(0xE0 | (c >> 12));
+            *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            *o++ = static_cast<char>(0xF0 | (c >> 18));
+            *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         }
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *o++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {

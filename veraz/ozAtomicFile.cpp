@@ -1,10 +1,10 @@
 #include "veraz/ozAtomicFile.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <random>
 #include <string>
 
@@ -46,7 +46,8 @@ bool ozAtomicFile::Open() {
     auto folder = m_target.parent_path();
     if (folder.empty()) folder = ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        auto candidate = folder / ("." + m_target.filename().string() + "." + RandomSuffix() + ".tmp");
+        auto candidate =
+            folder / ("." + m_target.filename().string() + "." + RandomSuffix() + ".tmp");
         // 0666 so that the umask applies as it would to a newly created file.
         m_fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0) {

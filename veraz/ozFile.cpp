@@ -1,10 +1,10 @@
 #include "veraz/ozFile.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 namespace veraz {
@@ -25,9 +25,15 @@ bool ozFile::Open(const std::filesystem::path& path, ozFileMode mode) {
     Close();
     int flags = O_CLOEXEC;
     switch (mode) {
-        case ozFileMode::Read: flags |= O_RDONLY; break;
-        case ozFileMode::Write: flags |= O_WRONLY; break;
-        case ozFileMode::ReadWrite: flags |= O_RDWR; break;
+        case ozFileMode::Read:
+            flags |= O_RDONLY;
+            break;
+        case ozFileMode::Write:
+            flags |= O_WRONLY;
+            break;
+        case ozFileMode::ReadWrite:
+            flags |= O_RDWR;
+            break;
     }
     do {
         m_fd = ::open(path.c_str(), flags);

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "veraz/ozFile.h"
 #include "veraz/log/ozXLogHandler.h"
+#include "veraz/ozFile.h"
 
 namespace Vorlith::detail {
 

@@ -1,8 +1,7 @@
-#include "src/main/FileLogWriter.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "src/main/FileLogWriter.h"
 #include "tests/TempFolder.h"
 #include "veraz/log/ozLog.h"
 

@@ -1,7 +1,6 @@
-#include "src/main/LogSession.h"
-
 #include <gtest/gtest.h>
 
+#include "src/main/LogSession.h"
 #include "tests/TempFolder.h"
 #include "veraz/log/ozLog.h"
 #include "veraz/log/ozTraceProfiler.h"

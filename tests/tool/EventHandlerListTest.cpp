@@ -1,10 +1,10 @@
-#include "src/tool/EventHandlerList.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "src/tool/EventHandlerList.h"
 
 using Vorlith::Tool::EventHandler;
 using Vorlith::Tool::EventHandlerList;

@@ -1,6 +1,6 @@
-#include "veraz/Utf.h"
-
 #include <gtest/gtest.h>
+
+#include "veraz/Utf.h"
 
 using veraz::IsValidUtf8;
 using veraz::Utf16ToUtf8;
@@ -34,7 +34,10 @@ TEST(Utf, InvalidUtf8BecomesOneReplacementPerMaximalSubpart) {
         {"overlong three-byte", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
         {"surrogate encoded", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
         {"past U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"truncated three-byte then ASCII", "\xE6\x97" "A", u"\uFFFDA"},
+        {"truncated three-byte then ASCII",
+         "\xE6\x97"
+         "A",
+         u"\uFFFDA"},
         {"truncated at end", "ok\xF0\x9F\x98", u"ok\uFFFD"},
         {"bytes F5 to FF", "\xF5\xFF", u"\uFFFD\uFFFD"},
         {"NUL is kept", std::string("a\0b", 3), std::u16string(u"a\0b", 3), true},

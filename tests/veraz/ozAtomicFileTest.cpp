@@ -1,9 +1,8 @@
-#include "veraz/ozAtomicFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "tests/TempFolder.h"
+#include "veraz/ozAtomicFile.h"
 
 namespace {
 

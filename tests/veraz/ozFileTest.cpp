@@ -1,5 +1,3 @@
-#include "veraz/ozFile.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,6 +7,7 @@
 
 #include "tests/TempFolder.h"
 #include "veraz/ozByteBuffer.h"
+#include "veraz/ozFile.h"
 #include "veraz/ozMappedFile.h"
 
 using veraz::ozFile;

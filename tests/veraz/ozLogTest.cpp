@@ -1,11 +1,10 @@
-#include "veraz/log/ozLog.h"
-
 #include <gtest/gtest.h>
 
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "veraz/log/ozLog.h"
 #include "veraz/log/ozXLogHandler.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "veraz/log/ozTraceProfiler.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <thread>
+
+#include "veraz/log/ozTraceProfiler.h"
 
 using Node = veraz::ozTraceProfiler::Node;
 

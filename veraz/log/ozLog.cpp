@@ -31,7 +31,8 @@ void ozLog::SetHandler(const std::shared_ptr<ozXLogHandler>& handler) {
 
 void ozLog::SetDefaultChannelStates() {
     static constexpr bool kOn[kChannelCount] = {true, true, false, false, true, true};
-    for (int i = 0; i < kChannelCount; ++i) m_channels[static_cast<std::size_t>(i)].SetEnabled(kOn[i]);
+    for (int i = 0; i < kChannelCount; ++i)
+        m_channels[static_cast<std::size_t>(i)].SetEnabled(kOn[i]);
 }
 
 void ozLog::Install(std::shared_ptr<ozLog> log) {

@@ -78,7 +78,8 @@ void ozLogObject::WriteFormatV(const char* format, va_list arguments) {
     if (static_cast<std::size_t>(needed) < sizeof small) {
         formatted = std::string_view(small, static_cast<std::size_t>(needed));
     } else {
-        std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(needed), kLineCapacity * 3);
+        std::size_t size =
+            std::min<std::size_t>(static_cast<std::size_t>(needed), kLineCapacity * 3);
         large.resize(size + 1);
         std::vsnprintf(large.data(), large.size(), format, arguments);
         formatted = std::string_view(large.data(), size);

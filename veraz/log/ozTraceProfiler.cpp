@@ -75,8 +75,9 @@ std::vector<std::string> ozTraceProfiler::Report() const {
     std::function<void(const Node*, int)> visit = [&](const Node* node, int level) {
         for (; node; node = node->next) {
             char text[kNameCapacity + 160];
-            std::snprintf(text, sizeof text, "%*s%s: count %llu, total %.3f ms, min %.3f ms, max %.3f ms",
-                          level * 2, "", node->name, static_cast<unsigned long long>(node->count),
+            std::snprintf(text, sizeof text,
+                          "%*s%s: count %llu, total %.3f ms, min %.3f ms, max %.3f ms", level * 2,
+                          "", node->name, static_cast<unsigned long long>(node->count),
                           node->totalMs, node->minMs, node->maxMs);
             lines.emplace_back(text);
             visit(node->firstChild, level + 1);
