@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", "vorlith-cli " VORLITH_VERSION);
     app.require_subcommand(1);
     AddInfoCommand(app);
+    AddPathsCommand(app);
+    AddSettingsCommand(app);
 
     try {
         app.parse(argc, argv);

@@ -74,8 +74,7 @@ void Settings::LoadSettings(const SettingsStore& store) {
                            if (text.empty()) return;
                            if (!key.Fits(text)) {
                                veraz::LogWriteFormat(veraz::kLogErrors,
-                                                     "settings: %s is too long, ignored",
-                                                     key.name);
+                                                     "settings: %s is too long, ignored", key.name);
                                return;
                            }
                            this->*field = std::move(text);
@@ -87,18 +86,17 @@ void Settings::LoadSettings(const SettingsStore& store) {
 
 void Settings::SaveSettings(SettingsStore& store) const {
     for (const SettingKey& key : kKeys) {
-        std::visit(Overloaded{
-                       [&](std::int32_t Settings::*field) {
-                           store.WriteInt(kSection, key.name, this->*field);
-                       },
-                       [&](bool Settings::*field) {
-                           store.WriteBool(kSection, key.name, this->*field);
-                       },
-                       [&](std::u16string Settings::*field) {
-                           store.WriteString(kSection, key.name, this->*field);
-                       },
-                   },
-                   key.field);
+        std::visit(
+            Overloaded{
+                [&](std::int32_t Settings::*field) {
+                    store.WriteInt(kSection, key.name, this->*field);
+                },
+                [&](bool Settings::*field) { store.WriteBool(kSection, key.name, this->*field); },
+                [&](std::u16string Settings::*field) {
+                    store.WriteString(kSection, key.name, this->*field);
+                },
+            },
+            key.field);
     }
 }
 

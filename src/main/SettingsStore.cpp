@@ -1,5 +1,6 @@
 #include "src/main/SettingsStore.h"
 
+#include <boost/property_tree/ini_parser.hpp>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -7,8 +8,6 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
-
-#include <boost/property_tree/ini_parser.hpp>
 
 #include "veraz/Utf.h"
 #include "veraz/log/ozLog.h"
@@ -38,25 +37,6 @@ bool IsStorableName(std::string_view name, char forbidden) {
     return name.front() != ';' && name.front() != '#' && name.front() != '[';
 }
 
-std::optional<std::int32_t> ParseInt(std::string_view text) {
-    std::int64_t value = 0;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    std::from_chars_result result;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        result = std::from_chars(first + 2, last, value, 16);
-    } else {
-        result = std::from_chars(first, last, value, 10);
-    }
-    if (result.ec != std::errc() || result.ptr != last || text.empty()) return std::nullopt;
-    // The store holds 32-bit words: unsigned spellings (0xFFFFFFFF) wrap like the registry's.
-    if (value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::uint32_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-}
-
 // The text between the quotes of a quoted value, unescaped; nullopt when the
 // value is not one quoted string.
 std::optional<std::string> Unquote(std::string_view stored) {
@@ -74,9 +54,15 @@ std::optional<std::string> Unquote(std::string_view stored) {
         }
         char e = stored[++i];
         switch (e) {
-            case 'n': out.push_back('\n'); break;
-            case 'r': out.push_back('\r'); break;
-            case 't': out.push_back('\t'); break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
             case 'x': {
                 unsigned byte = 0;
                 auto hex = stored.substr(i + 1, 2);
@@ -90,7 +76,9 @@ std::optional<std::string> Unquote(std::string_view stored) {
                 break;
             }
             case '\\':
-            case '"': out.push_back(e); break;
+            case '"':
+                out.push_back(e);
+                break;
             default:  // not an escape of ours: keep it as written
                 out.push_back('\\');
                 out.push_back(e);
@@ -127,8 +115,8 @@ bool SettingsStore::Load(const std::filesystem::path& file) {
         try {
             boost::property_tree::read_ini(in, m_tree);
         } catch (const boost::property_tree::ini_parser_error& e) {
-            veraz::LogWriteFormat(veraz::kLogErrors, "settings: %s line %lu: %s",
-                                  file.c_str(), e.line(), e.message().c_str());
+            veraz::LogWriteFormat(veraz::kLogErrors, "settings: %s line %lu: %s", file.c_str(),
+                                  e.line(), e.message().c_str());
             m_tree.clear();
             parsed = false;
         }
@@ -178,7 +166,7 @@ std::int32_t SettingsStore::GetInt(std::string_view section, std::string_view ke
                                    std::int32_t defaultValue) const {
     const std::string* stored = Find(section, key);
     if (!stored) return defaultValue;
-    return ParseInt(*stored).value_or(defaultValue);
+    return ParseInteger(*stored).value_or(defaultValue);
 }
 
 bool SettingsStore::GetBool(std::string_view section, std::string_view key,
@@ -246,11 +234,21 @@ std::string SettingsStore::EncodeString(std::u16string_view value) {
     for (char c : utf8) {
         auto byte = static_cast<unsigned char>(c);
         switch (c) {
-            case '\\': out.append("\\\\"); break;
-            case '"': out.append("\\\""); break;
-            case '\n': out.append("\\n"); break;
-            case '\r': out.append("\\r"); break;
-            case '\t': out.append("\\t"); break;
+            case '\\':
+                out.append("\\\\");
+                break;
+            case '"':
+                out.append("\\\"");
+                break;
+            case '\n':
+                out.append("\\n");
+                break;
+            case '\r':
+                out.append("\\r");
+                break;
+            case '\t':
+                out.append("\\t");
+                break;
             default:
                 if (byte < 0x20 || byte == 0x7F) {
                     out.append("\\x");
@@ -263,6 +261,25 @@ std::string SettingsStore::EncodeString(std::u16string_view value) {
     }
     out.push_back('"');
     return out;
+}
+
+std::optional<std::int32_t> SettingsStore::ParseInteger(std::string_view text) {
+    std::int64_t value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    std::from_chars_result result;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        result = std::from_chars(first + 2, last, value, 16);
+    } else {
+        result = std::from_chars(first, last, value, 10);
+    }
+    if (result.ec != std::errc() || result.ptr != last || text.empty()) return std::nullopt;
+    // The store holds 32-bit words: unsigned spellings (0xFFFFFFFF) wrap like the registry's.
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::uint32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
 std::u16string SettingsStore::DecodeString(std::string_view stored) {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <boost/property_tree/ptree.hpp>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <boost/property_tree/ptree.hpp>
 
 namespace Vorlith::App {
 
@@ -61,6 +61,9 @@ public:
     // The keys of a section in file order; empty when it does not exist.
     std::vector<std::string> Keys(std::string_view section) const;
 
+    // An integer as the store reads it: decimal, or hexadecimal after "0x"; unsigned
+    // 32-bit spellings (0xFFFFFFFF) wrap to negative values. Null when it is not one.
+    static std::optional<std::int32_t> ParseInteger(std::string_view text);
     // The stored form of a string value and back; exposed for tests.
     static std::string EncodeString(std::u16string_view value);
     static std::u16string DecodeString(std::string_view stored);

@@ -10,7 +10,8 @@ namespace Vorlith::App {
 namespace {
 
 void DropEmpty(std::vector<ShellVariable>& variables) {
-    std::erase_if(variables, [](const ShellVariable& v) { return v.name.empty() || v.value.empty(); });
+    std::erase_if(variables,
+                  [](const ShellVariable& v) { return v.name.empty() || v.value.empty(); });
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ fs::path BaseFolder(const PathSources& sources, const char* variable, const char
 
 fs::path ProgramRoot(const fs::path& programFolder) {
     if (IsFolder(programFolder / "Bundles")) return programFolder;
-    // An installed program in <prefix>/bin finds its data in <prefix>/share, wherever the prefix went.
+    // An installed program in <prefix>/bin finds its data in <prefix>/share, wherever the prefix
+    // went.
     if (auto beside = programFolder.parent_path() / "share" / "vorlith"; IsFolder(beside)) {
         return beside;
     }
@@ -85,11 +86,11 @@ SystemPaths SystemPaths::Locate(const PathSources& sources) {
 
     paths.settingsFile = AbsoluteVariable(sources, "VORLITH_CONFIG");
     if (paths.settingsFile.empty()) {
-        paths.settingsFile = BaseFolder(sources, "XDG_CONFIG_HOME", ".config") / "vorlith" /
-                             "settings.ini";
+        paths.settingsFile =
+            BaseFolder(sources, "XDG_CONFIG_HOME", ".config") / "vorlith" / "settings.ini";
     }
-    paths.logFile = BaseFolder(sources, "XDG_STATE_HOME", ".local/state") / "vorlith" /
-                    "Vorlith.log";
+    paths.logFile =
+        BaseFolder(sources, "XDG_STATE_HOME", ".local/state") / "vorlith" / "Vorlith.log";
 
     paths.temporaryParent = AbsoluteVariable(sources, "TMPDIR");
     if (paths.temporaryParent.empty()) paths.temporaryParent = "/tmp";

@@ -39,7 +39,8 @@ VorlithSystem::VorlithSystem(Ui& ui, SystemPaths paths, SystemServices services)
 VorlithSystem::~VorlithSystem() { Exit(); }
 
 void VorlithSystem::StartLogging() {
-    if (!m_logging) m_logging = std::make_unique<LogSession>(m_paths.logFile, LogSession::TraceRequested());
+    if (!m_logging)
+        m_logging = std::make_unique<LogSession>(m_paths.logFile, LogSession::TraceRequested());
 }
 
 bool VorlithSystem::Start() {
@@ -53,7 +54,7 @@ void VorlithSystem::LoadSettings() {
 }
 
 bool VorlithSystem::SystemInit() {
-    if (m_mainTraceOpen) return false;  // once per process
+    if (m_mainTraceOpen) return false;          // once per process
     std::setlocale(LC_COLLATE, "ja_JP.UTF-8");  // where the locale is missing, byte order stands
     veraz::BeginScope(kMainTrace);
     m_mainTraceOpen = true;

@@ -1,7 +1,6 @@
-#include "src/main/Histories.h"
-
 #include <gtest/gtest.h>
 
+#include "src/main/Histories.h"
 #include "src/main/Settings.h"
 #include "src/main/SettingsStore.h"
 #include "tests/TempFolder.h"
@@ -17,7 +16,7 @@ TEST(HistoryList, LoadsPresentEntriesUpToItsCapacity) {
     SettingsStore store;
     store.WriteString(section, "text3", u"third");  // file order does not matter
     store.WriteString(section, "text1", u"first");
-    store.WriteString(section, "text2", u"");       // empty: skipped
+    store.WriteString(section, "text2", u"");  // empty: skipped
     store.WriteString(section, "text5", u"beyond the capacity");
     store.WriteString(section, "text03", u"not an entry key");
     store.WriteString(section, "text", u"not an entry key");
@@ -61,7 +60,8 @@ TEST(Histories, RoundTripWithSizesFromTheSettings) {
         list->Add(u"two");
     }
     written.projects.Add(u"/p/a.vlproj");
-    written.findOptions = {true, false, true, true};  // "editable" is kept for grep-and-replace only
+    written.findOptions = {true, false, true,
+                           true};  // "editable" is kept for grep-and-replace only
     written.gresregOptions = {false, true, false, true};
 
     TempFolder folder;

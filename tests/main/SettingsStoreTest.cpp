@@ -1,9 +1,8 @@
-#include "src/main/SettingsStore.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "src/main/SettingsStore.h"
 #include "tests/TempFolder.h"
 
 using Vorlith::App::SettingsStore;

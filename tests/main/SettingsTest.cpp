@@ -1,18 +1,17 @@
-#include "src/main/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <variant>
 
+#include "src/main/Settings.h"
 #include "src/main/SettingsStore.h"
 #include "tests/TempFolder.h"
 #include "veraz/Utf.h"
 
 using Vorlith::App::FindSettingKey;
-using Vorlith::App::Settings;
 using Vorlith::App::SettingKey;
 using Vorlith::App::SettingKeys;
+using Vorlith::App::Settings;
 using Vorlith::App::SettingsStore;
 
 namespace {
@@ -36,21 +35,35 @@ std::string ValueText(const Settings& settings, const SettingKey& key) {
 TEST(Settings, AnEmptyStoreGivesTheDefaultsInReadingOrder) {
     const std::string bash = veraz::Utf16ToUtf8(Settings::DefaultBashPath());
     const std::pair<const char*, std::string> expected[] = {
-        {"General.OpenFileMRUSize", "10"},    {"General.OpenProjectMRUSize", "10"},
-        {"General.findHistoryMRUSize", "20"}, {"Theme.FontFace", "ＭＳ ゴシック"},
-        {"Theme.JFontFace", "ＭＳ ゴシック"}, {"Theme.CtrlFontFace", "ＭＳ ゴシック"},
-        {"Theme.FontPoint", "20"},            {"Theme.JFontPoint", "20"},
-        {"Theme.CtrlFontPoint", "9"},         {"Theme.FontQuality", "2"},
+        {"General.OpenFileMRUSize", "10"},
+        {"General.OpenProjectMRUSize", "10"},
+        {"General.findHistoryMRUSize", "20"},
+        {"Theme.FontFace", "ＭＳ ゴシック"},
+        {"Theme.JFontFace", "ＭＳ ゴシック"},
+        {"Theme.CtrlFontFace", "ＭＳ ゴシック"},
+        {"Theme.FontPoint", "20"},
+        {"Theme.JFontPoint", "20"},
+        {"Theme.CtrlFontPoint", "9"},
+        {"Theme.FontQuality", "2"},
         {"BundleEditor.FontFace", "ＭＳ ゴシック"},
-        {"BundleEditor.FontPoint", "9"},      {"Pane.FontFace", "ＭＳ ゴシック"},
-        {"Pane.FontPoint", "9"},              {"Cygwin.BashPath", bash},
-        {"View.TabSize", "4"},                {"View.SoftTabs", "0"},
-        {"View.ShowBookmark", "1"},           {"View.ShowLineNumber", "1"},
-        {"View.ShowFolding", "1"},            {"View.ShowMarginLine", "1"},
-        {"View.FoldingLevel", "3"},           {"View.MarginColumn", "80"},
-        {"View.WrapColumn", "80"},            {"View.WrapMode", "1"},
-        {"View.WheelScroll", "4"},            {"Doc.Encoding", "2"},
-        {"Doc.Eol", "0"},                     {"SpellCompletion.icase", "1"},
+        {"BundleEditor.FontPoint", "9"},
+        {"Pane.FontFace", "ＭＳ ゴシック"},
+        {"Pane.FontPoint", "9"},
+        {"Cygwin.BashPath", bash},
+        {"View.TabSize", "4"},
+        {"View.SoftTabs", "0"},
+        {"View.ShowBookmark", "1"},
+        {"View.ShowLineNumber", "1"},
+        {"View.ShowFolding", "1"},
+        {"View.ShowMarginLine", "1"},
+        {"View.FoldingLevel", "3"},
+        {"View.MarginColumn", "80"},
+        {"View.WrapColumn", "80"},
+        {"View.WrapMode", "1"},
+        {"View.WheelScroll", "4"},
+        {"Doc.Encoding", "2"},
+        {"Doc.Eol", "0"},
+        {"SpellCompletion.icase", "1"},
         {"SpellCompletion.flags", std::to_string(0x680FFF)},
     };
     EXPECT_EQ(bash, std::filesystem::exists("/bin/bash") ? "/bin/bash" : "");

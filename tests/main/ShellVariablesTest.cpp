@@ -1,7 +1,6 @@
-#include "src/main/ShellVariables.h"
-
 #include <gtest/gtest.h>
 
+#include "src/main/ShellVariables.h"
 #include "tests/TempFolder.h"
 #include "tests/main/TestPaths.h"
 
@@ -16,8 +15,8 @@ TEST(ShellVariables, UserFileFirstEmptyOnesDroppedSavedToTheUserFolder) {
     const auto rootFile = paths.root / ShellVariables::kFileName;
     const auto userFile = paths.userFolder / ShellVariables::kFileName;
     WriteAll(rootFile, "");
-    file->files[rootFile] = {{u"PATH", u"/opt/bin"}, {u"", u"no name"}, {u"EMPTY", u""},
-                             {u"LANG", u"ja_JP.UTF-8"}};
+    file->files[rootFile] = {
+        {u"PATH", u"/opt/bin"}, {u"", u"no name"}, {u"EMPTY", u""}, {u"LANG", u"ja_JP.UTF-8"}};
 
     ShellVariables shell(file);
     shell.Load(paths);

@@ -1,10 +1,9 @@
-#include "src/main/SystemPaths.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <map>
 
+#include "src/main/SystemPaths.h"
 #include "tests/TempFolder.h"
 #include "tests/main/TestPaths.h"
 
@@ -41,7 +40,10 @@ TEST(SystemPaths, UserFilesFollowTheEnvironment) {
          "/h/.config/vorlith/settings.ini",
          "/h/.local/state/vorlith/Vorlith.log"},
         {"base folders",
-         {{"HOME", "/h"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}, {"XDG_STATE_HOME", "/s"}},
+         {{"HOME", "/h"},
+          {"XDG_DATA_HOME", "/d"},
+          {"XDG_CONFIG_HOME", "/c"},
+          {"XDG_STATE_HOME", "/s"}},
          "/d/vorlith",
          "/c/vorlith/settings.ini",
          "/s/vorlith/Vorlith.log"},
@@ -51,7 +53,9 @@ TEST(SystemPaths, UserFilesFollowTheEnvironment) {
          "/h/.config/vorlith/settings.ini",
          "/h/.local/state/vorlith/Vorlith.log"},
         {"profile overrides",
-         {{"HOME", "/h"}, {"XDG_DATA_HOME", "/d"}, {"VORLITH_HOME", "/p/user"},
+         {{"HOME", "/h"},
+          {"XDG_DATA_HOME", "/d"},
+          {"VORLITH_HOME", "/p/user"},
           {"VORLITH_CONFIG", "/p/my.ini"}},
          "/p/user",
          "/p/my.ini",

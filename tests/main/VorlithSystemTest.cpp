@@ -1,8 +1,7 @@
-#include "src/main/VorlithSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "libkel_app/ScriptedUi.h"
+#include "src/main/VorlithSystem.h"
 #include "tests/TempFolder.h"
 #include "tests/main/TestPaths.h"
 #include "veraz/log/ozTraceProfiler.h"
