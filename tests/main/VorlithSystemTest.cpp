@@ -141,3 +141,22 @@ TEST(VorlithSystem, TraceScopesSpanStartUpAndShutdown) {
     EXPECT_NE(children.find("  App.Init: count 1,"), std::string::npos) << children;
     EXPECT_NE(children.find("  App.Term: count 1,"), std::string::npos) << children;
 }
+
+TEST(VorlithSystem, UnreadableSettingsAreLoggedAndKeptAside) {
+    Fixture f;
+    fs::create_directories(f.SettingsFile().parent_path());
+    WriteAll(f.SettingsFile(), "[Settings]\nView.TabSize=8\nView.TabSize=2\n");
+    auto paths = PathsIn(f.folder.Path());
+    const fs::path log = paths.logFile;
+    {
+        VorlithSystem system(f.ui, paths, f.Services());
+        system.StartLogging();
+        ASSERT_TRUE(system.Start());
+        EXPECT_EQ(system.GetSettings(), Vorlith::App::Settings());
+        system.MarkStarted();
+    }
+    EXPECT_NE(ReadAll(log).find("duplicate key name"), std::string::npos) << ReadAll(log);
+    EXPECT_EQ(ReadAll(f.SettingsFile().string() + ".broken"),
+              "[Settings]\nView.TabSize=8\nView.TabSize=2\n");
+    EXPECT_NE(ReadAll(f.SettingsFile()).find("View.TabSize=4\n"), std::string::npos);
+}
