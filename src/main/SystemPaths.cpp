@@ -49,13 +49,15 @@ fs::path BaseFolder(const PathSources& sources, const char* variable, const char
 }
 
 fs::path ProgramRoot(const fs::path& programFolder) {
+    const fs::path installed = fs::path(VORLITH_INSTALL_PREFIX) / "share" / "vorlith";
+    // An unknown executable (no /proc) must not make the current folder the root.
+    if (programFolder.empty() || programFolder.is_relative()) return installed;
     if (IsFolder(programFolder / "Bundles")) return programFolder;
-    // An installed program in <prefix>/bin finds its data in <prefix>/share, wherever the prefix
-    // went.
+    // An installed program in <prefix>/bin finds its data in <prefix>/share, wherever it went.
     if (auto beside = programFolder.parent_path() / "share" / "vorlith"; IsFolder(beside)) {
         return beside;
     }
-    return fs::path(VORLITH_INSTALL_PREFIX) / "share" / "vorlith";
+    return installed;
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ TEST(SystemPaths, RootIsTheProgramFolderOnlyWhenItHoldsBundles) {
     EXPECT_EQ(paths.root.filename(), "vorlith");
     EXPECT_EQ(paths.root.parent_path().filename(), "share");
     EXPECT_NE(paths.root.parent_path().parent_path(), folder / "prefix");
+    // An unknown executable never makes the current folder the root.
+    EXPECT_EQ(SystemPaths::Locate(Sources("", {})).root, paths.root);
 
     // An installed tree: <prefix>/bin beside <prefix>/share/vorlith.
     fs::create_directories(folder / "prefix" / "share" / "vorlith");
