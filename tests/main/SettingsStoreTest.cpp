@@ -6,6 +6,7 @@
 #include "tests/TempFolder.h"
 
 using Vorlith::App::SettingsStore;
+using namespace std::string_view_literals;
 
 // Names with backslashes and dots, and values the INI format would otherwise
 // trim, split or misread, come back unchanged.
@@ -23,7 +24,7 @@ TEST(SettingsStore, StringsAndNamesSurviveAFileRoundTrip) {
         {"Sys\\FindHistory\\TextMRU", "text4", u"; not a comment = not a key"},
         {"Sys\\FindHistory\\TextMRU", "text5", u"[not a section]"},
         {"Sys\\FindHistory\\TextMRU", "text6", u"ends in a backslash\\"},
-        {"Sys\\FindHistory\\TextMRU", "text7", std::u16string(u"nul\0esc\x1b del\x7f", 15)},
+        {"Sys\\FindHistory\\TextMRU", "text7", std::u16string(u"nul\0esc\x1b del\x7f"sv)},
         {"Sys\\Work", "OpenFileName", u"/home/太郎/日本語.txt"},
         {"Settings.with.dots", "Cygwin.BashPath", u""},
     };
