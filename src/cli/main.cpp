@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", "vorlith-cli " VORLITH_VERSION);
     app.require_subcommand(1);
     AddInfoCommand(app);
+    AddPlistCommand(app);
     AddPathsCommand(app);
     AddSettingsCommand(app);
 
