@@ -6,6 +6,7 @@
 
 #include "libkel_app/Ui.h"
 #include "src/main/LogSession.h"
+#include "src/main/XmlShellVariablesFile.h"
 #include "veraz/log/ozLog.h"
 #include "veraz/log/ozTraceProfiler.h"
 
@@ -27,6 +28,7 @@ bool SystemConverterAvailable() {
 SystemServices SystemServices::Standard() {
     SystemServices services;
     services.converterAvailable = SystemConverterAvailable;
+    services.shellVariablesFile = std::make_shared<XmlShellVariablesFile>();
     return services;
 }
 
