@@ -160,3 +160,24 @@ TEST(VorlithSystem, UnreadableSettingsAreLoggedAndKeptAside) {
               "[Settings]\nView.TabSize=8\nView.TabSize=2\n");
     EXPECT_NE(ReadAll(f.SettingsFile()).find("View.TabSize=4\n"), std::string::npos);
 }
+
+// The program's own libraries and readers, end to end in a scratch profile.
+TEST(VorlithSystem, StartsAndStopsWithTheStandardServices) {
+    TempFolder folder;
+    ScriptedUi ui;
+    auto paths = PathsIn(folder.Path());
+    {
+        VorlithSystem system(ui, paths);
+        ASSERT_TRUE(system.Start());
+        system.MarkStarted();
+        system.GetShellVariables().SetVariables({{u"LANG", u"ja_JP.UTF-8"}});
+    }
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_TRUE(fs::exists(paths.settingsFile));
+    EXPECT_TRUE(fs::is_empty(folder / "tmp"));
+
+    VorlithSystem again(ui, paths);
+    ASSERT_TRUE(again.Start());
+    EXPECT_EQ(again.GetShellVariables().Variables(),
+              (std::vector<Vorlith::App::ShellVariable>{{u"LANG", u"ja_JP.UTF-8"}}));
+}
