@@ -9,6 +9,8 @@ namespace Vorlith::Cli {
 // Each adds one subcommand (options, help and the code that runs it) to the program.
 void AddInfoCommand(CLI::App& app);
 void AddPlistCommand(CLI::App& app);
+void AddRegexCommand(CLI::App& app);
+void AddSelectorCommand(CLI::App& app);
 void AddPathsCommand(CLI::App& app);
 void AddSettingsCommand(CLI::App& app);
 

@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     AddInfoCommand(app);
     AddPlistCommand(app);
+    AddRegexCommand(app);
+    AddSelectorCommand(app);
     AddPathsCommand(app);
     AddSettingsCommand(app);
 
