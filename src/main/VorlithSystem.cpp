@@ -5,6 +5,7 @@
 #include <clocale>
 
 #include "libkel_app/Ui.h"
+#include "libkel_onig/RegexLibrary.h"
 #include "src/main/LogSession.h"
 #include "src/main/XmlShellVariablesFile.h"
 #include "veraz/log/ozLog.h"
@@ -27,6 +28,8 @@ bool SystemConverterAvailable() {
 
 SystemServices SystemServices::Standard() {
     SystemServices services;
+    services.loadRegexLibrary = libkel_onig::LoadRegexLibrary;
+    services.unloadRegexLibrary = libkel_onig::UnloadRegexLibrary;
     services.converterAvailable = SystemConverterAvailable;
     services.shellVariablesFile = std::make_shared<XmlShellVariablesFile>();
     return services;
@@ -65,7 +68,7 @@ bool VorlithSystem::SystemInit() {
     if (m_services.loadRegexLibrary) {
         m_regexLoaded = m_services.loadRegexLibrary();
         if (!m_regexLoaded) {
-            m_ui.MessageBox(kRegexLibraryMissing, MessageKind::Error);
+            m_ui.MessageBox(libkel_onig::kRegexLibraryMissingMessage, MessageKind::Error);
             return false;
         }
     }

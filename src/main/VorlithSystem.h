@@ -90,8 +90,8 @@ public:
     OpenOverrides& Overrides() { return m_overrides; }
     bool RegexLibraryLoaded() const { return m_regexLoaded; }
 
-    // The user's messages when a library is missing.
-    static constexpr std::u16string_view kRegexLibraryMissing = u"onig.dll が見つかりません。";
+    // What the user is told when the converter is missing (the regex library's
+    // message comes with the library).
     static constexpr std::u16string_view kConverterMissing = u"iconv.dll が見つかりません。";
 
 private:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "libkel_app/ScriptedUi.h"
+#include "libkel_onig/RegexLibrary.h"
 #include "src/main/VorlithSystem.h"
 #include "tests/TempFolder.h"
 #include "tests/main/TestPaths.h"
@@ -169,9 +170,12 @@ TEST(VorlithSystem, StartsAndStopsWithTheStandardServices) {
     {
         VorlithSystem system(ui, paths);
         ASSERT_TRUE(system.Start());
+        EXPECT_TRUE(system.RegexLibraryLoaded());
+        EXPECT_TRUE(libkel_onig::IsRegexLibraryLoaded());
         system.MarkStarted();
         system.GetShellVariables().SetVariables({{u"LANG", u"ja_JP.UTF-8"}});
     }
+    EXPECT_FALSE(libkel_onig::IsRegexLibraryLoaded());
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_TRUE(fs::exists(paths.settingsFile));
     EXPECT_TRUE(fs::is_empty(folder / "tmp"));
