@@ -59,7 +59,7 @@ void VorlithSystem::LoadSettings() {
 }
 
 bool VorlithSystem::SystemInit() {
-    if (m_mainTraceOpen) return false;          // once per process
+    if (m_mainTraceOpen) return false;          // already up
     std::setlocale(LC_COLLATE, "ja_JP.UTF-8");  // where the locale is missing, byte order stands
     veraz::BeginScope(kMainTrace);
     m_mainTraceOpen = true;
@@ -83,7 +83,9 @@ bool VorlithSystem::SystemInit() {
                               m_paths.temporaryParent.c_str());
     }
     m_histories.Load(m_store, m_settings);
+    // The key map joins here once it exists.
     m_shellVariables.Load(m_paths);
+    // Then the spelling dictionary, the command file, the bundle catalogue and the themes.
     return true;
 }
 
