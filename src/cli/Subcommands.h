@@ -11,5 +11,7 @@ void AddInfoCommand(CLI::App& app);
 void AddPlistCommand(CLI::App& app);
 void AddRegexCommand(CLI::App& app);
 void AddSelectorCommand(CLI::App& app);
+void AddPathsCommand(CLI::App& app);
+void AddSettingsCommand(CLI::App& app);
 
 }  // namespace Vorlith::Cli

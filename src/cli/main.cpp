@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     AddPlistCommand(app);
     AddRegexCommand(app);
     AddSelectorCommand(app);
+    AddPathsCommand(app);
+    AddSettingsCommand(app);
 
     try {
         app.parse(argc, argv);
