@@ -19,6 +19,14 @@ std::u16string PathText(const std::filesystem::path& path) {
 
 bool IsGivenLineEnd(std::uint32_t lineEnd) { return lineEnd <= kLineEndLf; }
 
+// What the framework's open asks before anything is loaded: a file that can be read.
+bool IsReadableFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
+    veraz::ozFile probe;
+    return probe.Open(path);
+}
+
 // Gives the owner write permission for the life of the scope, then puts the old mode back.
 class OwnerWriteGrant {
 public:
@@ -72,10 +80,7 @@ bool CVorlithDoc::OnOpenDocument(const std::filesystem::path& path) {
     veraz::TraceScope trace("Doc.OnOpenDocument");
     const OpenOverrides given = m_overrides;
     m_overrides = OpenOverrides{};
-    {
-        veraz::ozFile probe;
-        if (!probe.Open(path)) return false;
-    }
+    if (!IsReadableFile(path)) return false;
     TextLoader loader;
     std::shared_ptr<Buffer> buffer = loader.Load(path, given.encoding);
     if (buffer) {
@@ -146,11 +151,7 @@ bool CVorlithDoc::Reload(std::uint32_t encoding) {
 }
 
 bool CVorlithDoc::ReloadAfterExternalChange() {
-    if (m_path.empty()) return false;
-    {
-        veraz::ozFile probe;
-        if (!probe.Open(m_path)) return false;
-    }
+    if (m_path.empty() || !IsReadableFile(m_path)) return false;
     TextLoader loader;
     std::shared_ptr<Buffer> buffer = loader.Load(m_path, m_encoding);
     if (buffer) {

@@ -73,6 +73,7 @@ TEST_F(DocFixture, OpenTakesTheOverridesAndResetsThem) {
     EXPECT_EQ(doc.GetEncoding(), 2u);
     EXPECT_EQ(doc.GetBuffer()->GetLineCount(), 1u);
     EXPECT_FALSE(doc.OnOpenDocument(folder / "missing"));
+    EXPECT_FALSE(doc.OnOpenDocument(folder.Path()));
     EXPECT_EQ(doc.GetPathName(), folder / "empty");
 }
 
