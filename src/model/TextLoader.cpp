@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "libkel_iconv/Converter.h"
@@ -20,15 +21,10 @@ const std::uint8_t* Bytes(const veraz::ozMappedFile& file) {
 }
 
 void FeedReplacements(LineSplitter& splitter, std::size_t count) {
-    static constexpr char16_t kReplacement[64] = {
-#define R16 veraz::kReplacementCharacter, veraz::kReplacementCharacter, veraz::kReplacementCharacter, \
-            veraz::kReplacementCharacter
-        R16, R16, R16, R16, R16, R16, R16, R16, R16, R16, R16, R16, R16, R16, R16, R16
-#undef R16
-    };
+    static const std::u16string kReplacements(64, veraz::kReplacementCharacter);
     while (count > 0) {
-        const std::size_t n = std::min(count, std::size(kReplacement));
-        splitter.Feed(kReplacement, n);
+        const std::size_t n = std::min(count, kReplacements.size());
+        splitter.Feed(kReplacements.data(), n);
         count -= n;
     }
 }

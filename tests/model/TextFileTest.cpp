@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,27 @@ TEST(TextFile, UndecodableBytesBecomeReplacementCharacters) {
         EXPECT_EQ(buffer->GetText(), c.text);
         EXPECT_EQ(loader.GetEncoding(), c.encoding);
         EXPECT_EQ(loader.GetUndecodableCount(), c.count);
+    }
+}
+
+// Any bytes in any encoding load, and end, with a sound buffer.
+TEST(TextFile, ArbitraryBytesLoad) {
+    TempFolder folder;
+    std::mt19937 random(4);
+    const std::string alphabet = std::string("\x1b$B(J@+-\r\n\0ab", 14) + "\x81\x8e\xa1\xe3\xef\xfe\xff\x80\xbf";
+    for (int round = 0; round < 60; ++round) {
+        std::string bytes(random() % 3000 + 1, '\0');
+        for (char& b : bytes)
+            b = random() % 2 ? alphabet[random() % alphabet.size()] : static_cast<char>(random());
+        WriteAll(folder / "f", bytes);
+        for (std::uint32_t encoding = 0; encoding <= 7; ++encoding) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " encoding " << encoding);
+            TextLoader loader;
+            auto buffer = loader.Load(folder / "f", encoding);
+            ASSERT_TRUE(buffer);
+            EXPECT_TRUE(buffer->CheckInvariant());
+            EXPECT_LE(loader.GetUndecodableCount(), bytes.size());
+        }
     }
 }
 
