@@ -30,8 +30,10 @@ std::size_t FileSize() { return BenchSize(100u << 20, 64u << 10); }
 // Japanese prose-like lines of 40 to 80 characters: kana, kanji, some ASCII.
 std::u16string MakeText(std::size_t utf8Bytes) {
     const std::u16string pool =
-        u"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
-        u"アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲン"
+        u"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわ"
+        u"をん"
+        u"アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワ"
+        u"ヲン"
         u"日本語文字列変換読込保存編集行末自動認識設定表示検索置換開始終了時間年月週火水木金土"
         u"、。「」・ー";
     const std::u16string ascii = u"abcdefghijklmnopqrstuvwxyz0123456789 ";
@@ -74,7 +76,8 @@ struct Files {
     std::filesystem::path cp932;
 
     Files() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorlith-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vorlith-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         folder = pattern;
         utf8 = folder / "text-utf8.txt";
@@ -113,7 +116,11 @@ void BM_Load(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
-BENCHMARK(BM_Load)->Arg(kEncodingUtf8)->Arg(kEncodingCp932)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)
+    ->Arg(kEncodingUtf8)
+    ->Arg(kEncodingCp932)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Save(benchmark::State& state) {
     const auto encoding = static_cast<std::uint32_t>(state.range(0));
@@ -122,14 +129,19 @@ void BM_Save(benchmark::State& state) {
     auto buffer = loader.Load(path, kEncodingAuto);
     const auto out = TheFiles().folder / "saved.txt";
     for (auto _ : state) {
-        if (!TextWriter::Write(out, kLineEndCrLf, encoding, *buffer)) state.SkipWithError("save failed");
+        if (!TextWriter::Write(out, kLineEndCrLf, encoding, *buffer))
+            state.SkipWithError("save failed");
     }
     if (std::filesystem::file_size(out) != std::filesystem::file_size(path))
         state.SkipWithError("saved bytes differ in size");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
-BENCHMARK(BM_Save)->Arg(kEncodingUtf8)->Arg(kEncodingCp932)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)
+    ->Arg(kEncodingUtf8)
+    ->Arg(kEncodingCp932)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The reference: the system's iconv command, UTF-16LE into /dev/null.
 void BM_IconvCommand(benchmark::State& state) {
@@ -143,14 +155,18 @@ void BM_IconvCommand(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
-BENCHMARK(BM_IconvCommand)->Arg(kEncodingUtf8)->Arg(kEncodingCp932)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IconvCommand)
+    ->Arg(kEncodingUtf8)
+    ->Arg(kEncodingCp932)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Detection looks at the first 4096 bytes only, whatever the size of the file.
 void BM_DetectEncoding(benchmark::State& state) {
     const std::string bytes = Encode(MakeText(1 << 20), "UTF-8");
     for (auto _ : state)
-        benchmark::DoNotOptimize(DetectEncoding(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                bytes.size()));
+        benchmark::DoNotOptimize(
+            DetectEncoding(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 BENCHMARK(BM_DetectEncoding);
 

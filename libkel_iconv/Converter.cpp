@@ -44,7 +44,8 @@ int Converter::Transcode(const char** in, std::size_t* inLeft, char** out, std::
     // iconv's prototype takes char** for historical reasons; it never writes through the input.
     char** input = const_cast<char**>(in);
     errno = 0;
-    if (::iconv(Descriptor(m_descriptor), input, inLeft, out, outLeft) != static_cast<std::size_t>(-1))
+    if (::iconv(Descriptor(m_descriptor), input, inLeft, out, outLeft) !=
+        static_cast<std::size_t>(-1))
         return kTranscodeOk;
     if (*inLeft < before) return kTranscodeOk;
     return ResultOfError(errno);
@@ -53,7 +54,8 @@ int Converter::Transcode(const char** in, std::size_t* inLeft, char** out, std::
 int Converter::Flush(char** out, std::size_t* outLeft) {
     if (!IsOpen()) return kConversionFailed;
     errno = 0;
-    if (::iconv(Descriptor(m_descriptor), nullptr, nullptr, out, outLeft) != static_cast<std::size_t>(-1))
+    if (::iconv(Descriptor(m_descriptor), nullptr, nullptr, out, outLeft) !=
+        static_cast<std::size_t>(-1))
         return kTranscodeOk;
     return ResultOfError(errno);
 }

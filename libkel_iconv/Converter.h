@@ -18,10 +18,10 @@
 namespace libkel_iconv {
 
 inline constexpr int kTranscodeOk = 0;
-inline constexpr int kInvalidSequence = -1;  // EILSEQ at the current position
+inline constexpr int kInvalidSequence = -1;     // EILSEQ at the current position
 inline constexpr int kIncompleteSequence = -2;  // EINVAL: the input ends inside a character
-inline constexpr int kOutputFull = -3;  // E2BIG
-inline constexpr int kConversionFailed = -4;  // any other error, or no descriptor
+inline constexpr int kOutputFull = -3;          // E2BIG
+inline constexpr int kConversionFailed = -4;    // any other error, or no descriptor
 
 class Converter {
 public:
@@ -45,7 +45,8 @@ public:
     void Reset();
 
 private:
-    static inline void* const kInvalidDescriptor = reinterpret_cast<void*>(-1);  // iconv's (iconv_t)-1
+    static inline void* const kInvalidDescriptor =
+        reinterpret_cast<void*>(-1);  // iconv's (iconv_t)-1
 
     void* m_descriptor = kInvalidDescriptor;
 };

@@ -30,8 +30,8 @@ void RunCat(const CatOptions& options) {
 
 void AddCatCommand(CLI::App& app) {
     auto options = std::make_shared<CatOptions>();
-    CLI::App* command =
-        app.add_subcommand("cat", "Print a file's text as UTF-8 with LF line ends, as the editor decodes it");
+    CLI::App* command = app.add_subcommand(
+        "cat", "Print a file's text as UTF-8 with LF line ends, as the editor decodes it");
     command->add_option("FILE", options->file, "File to print")->required();
     command->add_option("--encoding", options->encoding, "Read as this encoding (1-7; 0 detects)")
         ->check(CLI::Range(0, 7));

@@ -48,9 +48,12 @@ void AddConvertCommand(CLI::App& app) {
         "convert", "Load a file and save it in another encoding or line end, as the editor would");
     command->add_option("IN", options->in, "File to read")->required();
     command->add_option("OUT", options->out, "File to write (replaced atomically)")->required();
-    command->add_option("--encoding", options->encoding, "Save in this encoding (1-7; default: as loaded)")
+    command
+        ->add_option("--encoding", options->encoding,
+                     "Save in this encoding (1-7; default: as loaded)")
         ->check(CLI::Range(1, 7));
-    command->add_option("--line-end", options->lineEnd, "Save with this line end (0 CRLF, 1 CR, 2 LF)")
+    command
+        ->add_option("--line-end", options->lineEnd, "Save with this line end (0 CRLF, 1 CR, 2 LF)")
         ->check(CLI::Range(0, 2));
     command->add_option("--from", options->from, "Read IN as this encoding (1-7; 0 detects)")
         ->check(CLI::Range(0, 7));

@@ -108,7 +108,8 @@ bool CVorlithDoc::OnOpenDocument(const std::filesystem::path& path) {
 bool CVorlithDoc::OnSaveDocument(const std::filesystem::path& path) {
     veraz::TraceScope trace("Doc.OnSaveDocument");
     const bool readOnlyTarget = veraz::ozFile::Exists(path) && !veraz::ozFile::IsWritable(path);
-    if (readOnlyTarget && m_ui.MessageBox(kReadOnlyQuestion, App::MessageKind::YesNo) != App::Answer::Yes)
+    if (readOnlyTarget &&
+        m_ui.MessageBox(kReadOnlyQuestion, App::MessageKind::YesNo) != App::Answer::Yes)
         return false;
     if (m_undecodable > 0 &&
         m_ui.MessageBox(kUndecodableQuestion, App::MessageKind::YesNo) != App::Answer::Yes)

@@ -47,9 +47,9 @@ std::shared_ptr<Buffer> TextLoader::Load(const std::filesystem::path& path,
     m_undecodable = 0;
     if (!Open(path)) return nullptr;
     const bool automatic = forcedEncoding == kEncodingAuto;
-    m_encoding = automatic
-                     ? DetectEncoding(Bytes(*m_file), std::min(m_file->Size(), kDetectionSampleSize))
-                     : forcedEncoding;
+    m_encoding =
+        automatic ? DetectEncoding(Bytes(*m_file), std::min(m_file->Size(), kDetectionSampleSize))
+                  : forcedEncoding;
 
     std::shared_ptr<Buffer> buffer;
     if (m_encoding != kEncodingUtf16Le) {
@@ -164,7 +164,8 @@ std::shared_ptr<Buffer> TextLoader::DecodeUtf16Le() {
         const std::size_t n = std::min(units, std::size(chunk));
         std::memcpy(chunk, in, n * 2);
         if constexpr (std::endian::native == std::endian::big)
-            for (std::size_t i = 0; i < n; ++i) chunk[i] = static_cast<char16_t>((chunk[i] >> 8) | (chunk[i] << 8));
+            for (std::size_t i = 0; i < n; ++i)
+                chunk[i] = static_cast<char16_t>((chunk[i] >> 8) | (chunk[i] << 8));
         splitter.Feed(chunk, n);
         in += n * 2;
         units -= n;

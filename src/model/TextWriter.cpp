@@ -49,8 +49,8 @@ int Encode(libkel_iconv::Converter& converter, std::u16string_view units, std::s
         out.resize(used + room);
         char* o = out.data() + used;
         std::size_t outLeft = room;
-        const int code = flush ? converter.Flush(&o, &outLeft)
-                               : converter.Transcode(&in, &inLeft, &o, &outLeft);
+        const int code =
+            flush ? converter.Flush(&o, &outLeft) : converter.Transcode(&in, &inLeft, &o, &outLeft);
         out.resize(static_cast<std::size_t>(o - out.data()));
         if (code == libkel_iconv::kOutputFull) room *= 2;
         return code;
@@ -104,7 +104,8 @@ TextWriter::Result WriteUtf16(Sink& sink, const Buffer& buffer, std::uint32_t li
 TextWriter::Result WriteConverted(Sink& sink, const Buffer& buffer, std::uint32_t lineEnd,
                                   std::uint32_t encoding) {
     libkel_iconv::Converter converter;
-    if (!converter.Open(EncodingName(encoding), "UTF-16LE")) return {TextWriter::Error::CannotWrite, 0};
+    if (!converter.Open(EncodingName(encoding), "UTF-16LE"))
+        return {TextWriter::Error::CannotWrite, 0};
     const bool stateful = encoding == kEncodingIso2022Jp || encoding == kEncodingUtf7;
     const std::string_view ends = LineEndBytes(lineEnd);
     std::u16string endUnits(ends.begin(), ends.end());
@@ -116,7 +117,8 @@ TextWriter::Result WriteConverted(Sink& sink, const Buffer& buffer, std::uint32_
         std::size_t done = 0;
         const int code = Encode(converter, batch, sink.Bytes(), done);
         if (code == libkel_iconv::kInvalidSequence || code == libkel_iconv::kIncompleteSequence)
-            return {TextWriter::Error::Unrepresentable, LineOfUnit(lineStarts, batchFirstLine, done) + 1};
+            return {TextWriter::Error::Unrepresentable,
+                    LineOfUnit(lineStarts, batchFirstLine, done) + 1};
         if (code != libkel_iconv::kTranscodeOk) return {TextWriter::Error::CannotWrite, 0};
         batch.clear();
         lineStarts.clear();

@@ -68,7 +68,8 @@ TEST_F(TextCommands, CatPrintsTheDecodedText) {
 
     WriteAll(folder / "b.txt", "\x1b$BF|\x1b(B");
     EXPECT_EQ(RunCli({"cat", Path("b.txt")}).out, "\xe6\x97\xa5");
-    EXPECT_EQ(RunCli({"cat", Path("a.txt"), "--encoding", "6"}).out, "abc\n\xef\xbf\xbd\xef\xbf\xbd\n");
+    EXPECT_EQ(RunCli({"cat", Path("a.txt"), "--encoding", "6"}).out,
+              "abc\n\xef\xbf\xbd\xef\xbf\xbd\n");
 
     result = RunCli({"cat", Path("missing")});
     EXPECT_EQ(result.exitCode, 1);
@@ -77,8 +78,8 @@ TEST_F(TextCommands, CatPrintsTheDecodedText) {
 
 TEST_F(TextCommands, ConvertSavesThroughTheDocument) {
     WriteAll(folder / "a.txt", "abc\r\n\x93\xfa\r\n");
-    CliResult result = RunCli({"convert", Path("a.txt"), Path("b.txt"), "--encoding", "6",
-                               "--line-end", "2"});
+    CliResult result =
+        RunCli({"convert", Path("a.txt"), Path("b.txt"), "--encoding", "6", "--line-end", "2"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(ReadAll(folder / "b.txt"), "abc\n\xe6\x97\xa5\n");
     EXPECT_EQ(nlohmann::json::parse(result.out)["from"], 2);

@@ -25,8 +25,8 @@ mode_t Mode(const std::filesystem::path& path) {
 
 // Moves the file's write time a second ahead, as another program's save would.
 void TouchLater(const std::filesystem::path& path) {
-    std::filesystem::last_write_time(path,
-                                     std::filesystem::last_write_time(path) + std::chrono::seconds(1));
+    std::filesystem::last_write_time(
+        path, std::filesystem::last_write_time(path) + std::chrono::seconds(1));
 }
 
 struct DocFixture : testing::Test {
@@ -161,9 +161,8 @@ TEST_F(DocFixture, ExternalChangeDetectedAndReloaded) {
     TouchLater(folder / "a.txt");
     EXPECT_TRUE(doc.IsChangedOnDisk());
     EXPECT_FALSE(doc.CheckExternalChange());  // answered no
-    EXPECT_EQ(ui.Messages().back().text,
-              u"'" + veraz::Utf8ToUtf16((folder / "a.txt").string()) +
-                  u"'が外部で変更されています。再読込しますか？");
+    EXPECT_EQ(ui.Messages().back().text, u"'" + veraz::Utf8ToUtf16((folder / "a.txt").string()) +
+                                             u"'が外部で変更されています。再読込しますか？");
 
     ui.QueueAnswer(Answer::Yes);
     ASSERT_TRUE(doc.CheckExternalChange());

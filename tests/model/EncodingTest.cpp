@@ -67,8 +67,8 @@ TEST(Encoding, DetectEncoding) {
         {"EUC-JP", "\xc6\xfc\xcb\xdc\xb8\xec", 3},
         {"UTF-8", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 6},
         {"Shift-JIS and EUC-JP tie", "\xe0\xa1", 2},
-        {"UTF-8 cut by the end of the sample",
-         std::string(4090, 'a') + "\xe6\x97\xa5\xe6\x9c\xac", 6},
+        {"UTF-8 cut by the end of the sample", std::string(4090, 'a') + "\xe6\x97\xa5\xe6\x9c\xac",
+         6},
         // Former bugs.
         // One three-byte character ties all three counters at 1; strictly valid UTF-8 wins.
         {"UTF-8 tying with Shift-JIS", "\xe6\x97\xa5", 6},

@@ -75,9 +75,10 @@ std::shared_ptr<Buffer> MakeBuffer(const std::vector<std::u16string>& lines) {
 TEST(TextFile, RoundTripEveryEncodingAndLineEnd) {
     TempFolder folder;
     std::vector<std::u16string> shortText = {u"abc def", u"日本語のテキスト", u"", u"日",
-                                                   u"mixed 混在 text +-"};
+                                             u"mixed 混在 text +-"};
     std::vector<std::u16string> longText;  // about 4 KB in every encoding
-    for (int n = 0; n < 150; ++n) longText.insert(longText.end(), shortText.begin(), shortText.end());
+    for (int n = 0; n < 150; ++n)
+        longText.insert(longText.end(), shortText.begin(), shortText.end());
 
     for (std::uint32_t encoding = 1; encoding <= 7; ++encoding) {
         for (std::uint32_t lineEnd = 0; lineEnd <= 2; ++lineEnd) {
@@ -125,7 +126,11 @@ TEST(TextFile, LoadDetails) {
     } cases[] = {
         {"UTF-8 mark is not text", "\xef\xbb\xbf\x93\xfa\r\n", u"\uFFFD\uFFFD\n", 6, 0},
         {"UTF-8 mark", "\xef\xbb\xbf\xe6\x97\xa5\r\n", u"日\n", 6, 0},
-        {"UTF-16LE mark", std::string("\xff\xfe" "a\0\n\0", 6), u"a\n", 4, 2},
+        {"UTF-16LE mark",
+         std::string("\xff\xfe"
+                     "a\0\n\0",
+                     6),
+         u"a\n", 4, 2},
         {"UTF-16BE mark", std::string("\xfe\xff\0a\0\r", 6), u"a\n", 5, 1},
         {"odd last byte of UTF-16LE", std::string("a\0b", 3), u"a", 4, 0},
         {"CP932 CRLF", "abc\r\ndef\r\n", u"abc\ndef\n", 2, 0},
@@ -134,8 +139,8 @@ TEST(TextFile, LoadDetails) {
         {"mixed: the last kind", "a\r\nb\nc\rd", u"a\nb\nc\nd", 2, 1},
         {"CR LF across an input step", std::string(1023, 'a') + "\r\nb",
          std::u16string(1023, u'a') + u"\nb", 2, 0},
-        {"ESC $ B late", std::string(3000, 'a') + "\x1b$BF|\x1b(B", std::u16string(3000, u'a') + u"日",
-         1, 0},
+        {"ESC $ B late", std::string(3000, 'a') + "\x1b$BF|\x1b(B",
+         std::u16string(3000, u'a') + u"日", 1, 0},
         // Detected as CP932 from the ASCII sample; CP932 cannot decode the rest, UTF-8 can.
         {"UTF-8 past the sample", std::string(4096, 'a') + "\xef\xbd\xb1\n",
          std::u16string(4096, u'a') + u"ｱ\n", 6, 2},
@@ -166,8 +171,14 @@ TEST(TextFile, UndecodableBytesBecomeReplacementCharacters) {
         // Neither the guess nor UTF-8 decodes it: shown in the guess.
         {"invalid CP932 pair", "abc\x81\x20z", 0, u"abc\uFFFD z", 2, 1},
         {"cut pair at the end, forced", "ab\x81", 2, u"ab\uFFFD", 2, 1},
-        {"invalid UTF-8, forced", "a\xff\xfe" "b", 6, u"a\uFFFD\uFFFDb", 6, 2},
-        {"invalid ISO-2022-JP, forced", "a\x80" "b", 1, u"a\uFFFDb", 1, 1},
+        {"invalid UTF-8, forced",
+         "a\xff\xfe"
+         "b",
+         6, u"a\uFFFD\uFFFDb", 6, 2},
+        {"invalid ISO-2022-JP, forced",
+         "a\x80"
+         "b",
+         1, u"a\uFFFDb", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +196,8 @@ TEST(TextFile, UndecodableBytesBecomeReplacementCharacters) {
 TEST(TextFile, ArbitraryBytesLoad) {
     TempFolder folder;
     std::mt19937 random(4);
-    const std::string alphabet = std::string("\x1b$B(J@+-\r\n\0ab", 14) + "\x81\x8e\xa1\xe3\xef\xfe\xff\x80\xbf";
+    const std::string alphabet =
+        std::string("\x1b$B(J@+-\r\n\0ab", 14) + "\x81\x8e\xa1\xe3\xef\xfe\xff\x80\xbf";
     for (int round = 0; round < 60; ++round) {
         std::string bytes(random() % 3000 + 1, '\0');
         for (char& b : bytes)
