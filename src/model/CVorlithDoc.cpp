@@ -57,7 +57,9 @@ CVorlithDoc::CVorlithDoc(App::Ui& ui, OpenOverrides& overrides, DocumentDefaults
       m_overrides(overrides),
       m_defaults(defaults),
       m_encoding(defaults.encoding),
-      m_lineEnd(defaults.lineEnd) {}
+      m_lineEnd(defaults.lineEnd) {
+    MakeNewBuffer();  // never without a buffer, even before the first open
+}
 
 CVorlithDoc::~CVorlithDoc() = default;
 

@@ -39,6 +39,7 @@ struct DocFixture : testing::Test {
 }  // namespace
 
 TEST_F(DocFixture, NewDocumentTakesTheDefaults) {
+    ASSERT_TRUE(doc.GetBuffer());  // even before the first open
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(doc.GetEncoding(), 2u);
     EXPECT_EQ(doc.GetLineEnd(), 0u);
