@@ -259,6 +259,15 @@ TEST(TextFile, SaveDetails) {
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0].text, TextWriter::kSaveFailedMessage);
 
+    // A byte-order mark is read past and never written.
+    WriteAll(folder / "bom", "\xef\xbb\xbf\xe6\x97\xa5\r\n");
+    TextLoader loader;
+    auto loaded = loader.Load(folder / "bom", kEncodingAuto);
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(
+        TextWriter::Write(folder / "bom", loader.GetLineEnd(), loader.GetEncoding(), *loaded));
+    EXPECT_EQ(ReadAll(folder / "bom"), "\xe6\x97\xa5\r\n");
+
     // A buffer without lines writes an empty file.
     ASSERT_TRUE(TextWriter::Write(folder / "empty", 0, 6, *MakeBuffer({})));
     EXPECT_EQ(ReadAll(folder / "empty"), "");
