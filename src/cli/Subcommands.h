@@ -13,5 +13,6 @@ void AddRegexCommand(CLI::App& app);
 void AddSelectorCommand(CLI::App& app);
 void AddPathsCommand(CLI::App& app);
 void AddSettingsCommand(CLI::App& app);
+void AddScopesCommand(CLI::App& app);
 
 }  // namespace Vorlith::Cli

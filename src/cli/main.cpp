@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     AddSelectorCommand(app);
     AddPathsCommand(app);
     AddSettingsCommand(app);
+    AddScopesCommand(app);
 
     try {
         app.parse(argc, argv);

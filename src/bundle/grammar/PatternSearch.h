@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "libkel_onig/Matcher.h"
+#include "libkel_onig/Pattern.h"
+
+namespace Vorlith::Bundle {
+
+// One compiled grammar expression with the matcher that runs it and the
+// result of its last search.
+//
+//   PatternSearch search(libkel_onig::CreatePattern(u"\\bdo\\b"));
+//   const std::uint64_t stamp = NewTextStamp();
+//   if (search.Search(stamp, text, length, position)) Use(search.Start(), search.End());
+//
+// A line is scanned step by step, and most expressions are tried at every
+// step; the result of a search from p still holds for any later position up
+// to the start of what it found (or, when it found nothing, for any later
+// position at all), because the same text is searched to the same end. So a
+// search is only run again once the position has passed the match it
+// remembers. Expressions that contain \G depend on where the search starts
+// and are always run again. The text is identified by a stamp that the caller
+// takes afresh for every text it searches (NewTextStamp).
+// Not copyable: the matcher's capture table belongs to this one search.
+class PatternSearch {
+public:
+    explicit PatternSearch(std::shared_ptr<const libkel_onig::Pattern> pattern);
+    PatternSearch(const PatternSearch&) = delete;
+    PatternSearch& operator=(const PatternSearch&) = delete;
+
+    // Whether the expression matches in [from, length) of `text` (searched
+    // as a text of `length` units). On true, Start/End and the matcher's
+    // groups describe the match.
+    bool Search(std::uint64_t textStamp, const char16_t* text, std::size_t length,
+                std::size_t from);
+
+    int Start() const { return m_start; }
+    int End() const { return m_end; }
+    const libkel_onig::Matcher& GetMatcher() const { return *m_matcher; }
+    const std::shared_ptr<const libkel_onig::Pattern>& GetPattern() const { return m_pattern; }
+    bool IsValid() const { return m_matcher != nullptr; }
+
+private:
+    std::shared_ptr<const libkel_onig::Pattern> m_pattern;
+    std::shared_ptr<libkel_onig::Matcher> m_matcher;  // null when the pattern is unusable
+    std::uint64_t m_textStamp = 0;                   // 0: nothing remembered
+    std::size_t m_searchedFrom = 0;
+    int m_start = -1;  // -1: the remembered search found nothing
+    int m_end = -1;
+    bool m_anchoredToSearchStart = false;  // the source holds \G
+};
+
+// A stamp that no text searched before in this process carried.
+std::uint64_t NewTextStamp();
+
+}  // namespace Vorlith::Bundle
