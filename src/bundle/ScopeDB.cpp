@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "src/bundle/grammar/Language.h"
 #include "src/bundle/scope/IScopeSelectorItem.h"
 #include "src/bundle/scope/ScopeKey.h"
 
@@ -46,6 +47,10 @@ std::vector<ScopeDBItem*> ScopeDB::NodesFor(const Tool::ScopeSelector& scope) {
 
 void ScopeDB::InsertGrammar(std::shared_ptr<Language> grammar, const Tool::ScopeSelector& scope) {
     for (ScopeDBItem* node : NodesFor(scope)) node->SetGrammar(grammar);
+}
+
+void ScopeDB::InsertGrammar(const std::shared_ptr<Language>& grammar) {
+    if (grammar) InsertGrammar(grammar, Tool::ParseSelector(grammar->scopeName));
 }
 
 void ScopeDB::InsertSnippet(std::shared_ptr<const IScopeDBSnippet> snippet) {

@@ -30,6 +30,8 @@ public:
     // A grammar is filed under the keys of its scope; a later grammar replaces
     // an earlier one of the same key. An empty scope files it on the global node.
     void InsertGrammar(std::shared_ptr<Language> grammar, const Tool::ScopeSelector& scope);
+    // The same with the grammar's own scope name.
+    void InsertGrammar(const std::shared_ptr<Language>& grammar);
     void InsertSnippet(std::shared_ptr<const IScopeDBSnippet> snippet);
     // A setting goes under the keys of its preference's selector (not the copy
     // the setting holds), appended to that node's merged preference.

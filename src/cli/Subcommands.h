@@ -14,5 +14,7 @@ void AddSelectorCommand(CLI::App& app);
 void AddPathsCommand(CLI::App& app);
 void AddSettingsCommand(CLI::App& app);
 void AddScopesCommand(CLI::App& app);
+void AddHighlightCommand(CLI::App& app);
+void AddScopeAtCommand(CLI::App& app);
 
 }  // namespace Vorlith::Cli

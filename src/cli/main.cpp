@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     AddPathsCommand(app);
     AddSettingsCommand(app);
     AddScopesCommand(app);
+    AddHighlightCommand(app);
+    AddScopeAtCommand(app);
 
     try {
         app.parse(argc, argv);

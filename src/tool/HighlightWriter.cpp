@@ -68,6 +68,8 @@ void HighlightWriter::AddLine(std::u16string_view text,
         position = end;
     }
     if (position < text.size()) AddRun(text.substr(position), m_styles.Default());
+    // Terminals get a reset at every line end, even after an empty line.
+    if (m_format == HighlightFormat::kAnsi && !m_open) m_output += "\x1b[0m";
     CloseStyle();
     m_output += '\n';
 }

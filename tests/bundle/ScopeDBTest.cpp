@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "src/bundle/ScopeDB.h"
+#include "src/bundle/grammar/Language.h"
 #include "veraz/Utf.h"
 
 using namespace Vorlith::Bundle;
@@ -179,4 +180,20 @@ TEST(ScopeDB, CollectSnippetsRunsInsideOutThenGlobal) {
     // Each node once, at its innermost name.
     EXPECT_EQ(Names(db.CollectSnippets(u"meta.a source.x meta.b", trigger)), "G A C D");
     EXPECT_EQ(Names(db.CollectSnippets(u"", trigger)), "D");
+}
+
+TEST(ScopeDB, ALaterGrammarOfAKeyReplacesTheEarlierOne) {
+    ScopeDB db;
+    auto c = std::make_shared<Language>();
+    c->scopeName = u"source.c";
+    auto cpp = std::make_shared<Language>();
+    cpp->scopeName = u"source.c++";
+    auto plain = std::make_shared<Language>();
+    db.InsertGrammar(c);
+    EXPECT_EQ(db.Find(u"source")->Grammar(), c);
+    db.InsertGrammar(cpp);
+    db.InsertGrammar(plain);
+    EXPECT_EQ(db.Find(u"source")->Grammar(), cpp);
+    EXPECT_EQ(db.Global().Grammar(), plain);
+    EXPECT_EQ(db.Items().size(), 1u);
 }

@@ -83,8 +83,10 @@ TEST(HighlightWriter, AnsiResetsAtEachLineEnd) {
     const HighlightSegment segments[] = {{0, 2, u"keyword"}};
     out.AddLine(u"if x", segments);
     out.AddLine(u"\x1b[2J", {});
+    out.AddLine(u"", {});
     EXPECT_EQ(out.Finish(),
               "\x1b[0;1;38;2;0;0;255;48;2;255;255;255mif\x1b[0m"
               "\x1b[0;38;2;0;0;0;48;2;255;255;255m x\x1b[0m\n"
-              "\x1b[0;38;2;0;0;0;48;2;255;255;255m\xEF\xBF\xBD[2J\x1b[0m\n");
+              "\x1b[0;38;2;0;0;0;48;2;255;255;255m\xEF\xBF\xBD[2J\x1b[0m\n"
+              "\x1b[0m\n");
 }
