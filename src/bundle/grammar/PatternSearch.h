@@ -18,10 +18,11 @@ namespace Vorlith::Bundle {
 //
 // A line is scanned step by step, and most expressions are tried at every
 // step; the result of a search from p still holds for any later position up
-// to the start of what it found (or, when it found nothing, for any later
-// position at all), because the same text is searched to the same end. So a
-// search is only run again once the position has passed the match it
-// remembers. Expressions that contain \G depend on where the search starts
+// to the start of what it found (or, when it found nothing before a limit, for
+// any later position and any nearer limit), because the same text is searched
+// to the same end. So a search is only run again once the position has passed
+// the match it remembers. The caller names where a match stops being of use
+// (where the best candidate so far starts); the result is remembered whole. Expressions that contain \G depend on where the search starts
 // and are always run again. The text is identified by a stamp that the caller
 // takes afresh for every text it searches (NewTextStamp).
 // Not copyable: the matcher's capture table belongs to this one search.
@@ -31,11 +32,11 @@ public:
     PatternSearch(const PatternSearch&) = delete;
     PatternSearch& operator=(const PatternSearch&) = delete;
 
-    // Whether the expression matches in [from, length) of `text` (searched
-    // as a text of `length` units). On true, Start/End and the matcher's
-    // groups describe the match.
+    // Whether the expression has a match that starts in [from, limit) of
+    // `text` (searched as a text of `length` units; limit <= length). On true,
+    // Start/End and the matcher's groups describe the leftmost match.
     bool Search(std::uint64_t textStamp, const char16_t* text, std::size_t length,
-                std::size_t from);
+                std::size_t from, std::size_t limit);
 
     int Start() const { return m_start; }
     int End() const { return m_end; }
@@ -48,6 +49,7 @@ private:
     std::shared_ptr<libkel_onig::Matcher> m_matcher;  // null when the pattern is unusable
     std::uint64_t m_textStamp = 0;                   // 0: nothing remembered
     std::size_t m_searchedFrom = 0;
+    std::size_t m_searchedLimit = 0;
     int m_start = -1;  // -1: the remembered search found nothing
     int m_end = -1;
     bool m_anchoredToSearchStart = false;  // the source holds \G

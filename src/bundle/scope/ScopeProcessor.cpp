@@ -257,7 +257,8 @@ void ScopeProcessor::ProcessLine(ScopeProcessContext& context) {
 
         if (top.endSearch && context.output &&
             top.endSearch->Search(context.textStamp, context.text, context.regionEnd,
-                                  context.position)) {
+                                  context.position,
+                                  std::min(context.bestStart + 1, context.regionEnd))) {
             const auto endStart = static_cast<std::uint32_t>(top.endSearch->Start());
             if (endStart <= context.bestStart) {
                 const auto endEnd = std::min(static_cast<std::uint32_t>(top.endSearch->End()),
@@ -296,7 +297,11 @@ void ScopeProcessor::ProcessLine(ScopeProcessContext& context) {
 
 void ScopeProcessor::ProcessPatterns(const std::vector<Bundle::RuleReference>& list,
                                      ScopeProcessContext& context) {
-    for (const Bundle::RuleReference& reference : list) ProcessRule(reference.rule, context);
+    for (const Bundle::RuleReference& reference : list) {
+        // A candidate at the position itself cannot be beaten by a later rule.
+        if (context.bestRule && context.bestStart == context.position) return;
+        ProcessRule(reference.rule, context);
+    }
 }
 
 void ScopeProcessor::ProcessRule(Bundle::Rule* rule, ScopeProcessContext& context) {
@@ -327,10 +332,11 @@ void ScopeProcessor::ProcessRule(Bundle::Rule* rule, ScopeProcessContext& contex
 void ScopeProcessor::ProcessMatch(Bundle::Rule* rule, ScopeProcessContext& context) {
     if (context.position >= context.regionEnd || !rule->matchSearch) return;
     Bundle::PatternSearch& search = *rule->matchSearch;
-    if (!search.Search(context.textStamp, context.text, context.regionEnd, context.position))
+    // Only a match that starts before the best one can win: the earlier rule keeps a tie.
+    if (!search.Search(context.textStamp, context.text, context.regionEnd, context.position,
+                       context.bestStart))
         return;
     const auto start = static_cast<std::uint32_t>(search.Start());
-    if (start >= context.bestStart) return;  // the earlier rule keeps a tie
     context.bestStart = start;
     context.bestEnd = std::min(static_cast<std::uint32_t>(search.End()), context.lineLength);
     context.bestRule = rule;
@@ -341,10 +347,10 @@ void ScopeProcessor::ProcessMatch(Bundle::Rule* rule, ScopeProcessContext& conte
 void ScopeProcessor::ProcessBegin(Bundle::Rule* rule, ScopeProcessContext& context) {
     if (!rule->beginSearch) return;
     Bundle::PatternSearch& search = *rule->beginSearch;
-    if (!search.Search(context.textStamp, context.text, context.regionEnd, context.position))
+    if (!search.Search(context.textStamp, context.text, context.regionEnd, context.position,
+                       context.bestStart))
         return;
     const auto start = static_cast<std::uint32_t>(search.Start());
-    if (start >= context.bestStart) return;
 
     // The end this block would close on. Each block keeps its own, so a nested
     // block of the same rule never changes what the outer one waits for.
