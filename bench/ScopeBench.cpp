@@ -161,8 +161,8 @@ void BM_ReprocessAfterEdit(benchmark::State& state) {
         const std::u16string_view content = buffer->GetLine(line)->GetContent();
         const std::size_t letter = content.find_first_of(u"abcdefghijklmnopqrstuvwxyz");
         column = static_cast<std::uint32_t>(letter);
-        if (record && record->lineStart && record->lineStart->openBlocks.empty() &&
-            record->lineEnd && record->lineEnd->openBlocks.empty() && letter != content.npos &&
+        if (record && record->lineStart && record->lineStart->GetOpenBlocks().empty() &&
+            record->lineEnd && record->lineEnd->GetOpenBlocks().empty() && letter != content.npos &&
             content.size() > 10)
             break;
     }

@@ -41,9 +41,11 @@ bool Overlaps(const Scope& segment, std::uint32_t start, std::uint32_t end,
 
 bool HasStaleBlock(const Scope* marker) {
     if (!marker) return false;
-    return std::any_of(marker->openBlocks.begin(), marker->openBlocks.end(),
-                       [](const auto& block) { return !block || !block->IsAlive(); });
+    for (const ScopeBlock* block = marker->block.get(); block; block = block->parent.get())
+        if (!block->IsAlive()) return true;
+    return false;
 }
+
 
 // A stable insertion sort: the segments arrive nearly in order.
 void SortByColumn(std::vector<std::shared_ptr<Scope>>& segments) {
@@ -255,7 +257,9 @@ void ScopeProcessor::RemoveStaleSegments(ScopeProcessContext& context) {
         return segment->depth >= context.minimumDepth &&
                Overlaps(*segment, start, end, context.lineLength);
     });
-    // Line states that name a block whose markers were just released are stale too.
+    // Line states that name a block whose markers were just released are stale
+    // too. (A whole line gets new ones anyway.)
+    if (start == 0 && end == context.lineLength) return;
     if (start == 0 && HasStaleBlock(record.lineStart.get())) record.lineStart.reset();
     if (end == context.lineLength && HasStaleBlock(record.lineEnd.get())) record.lineEnd.reset();
 }
@@ -273,7 +277,6 @@ void ScopeProcessor::ProcessLine(ScopeProcessContext& context) {
         record.lineStart.reset();
         if (context.output) {
             auto marker = std::make_shared<Scope>(context.path, 0, 0, 0, Model::kScopeLineStart);
-            marker->openBlocks = context.blockStack;
             if (!context.blockStack.empty()) marker->block = context.blockStack.back();
             record.lineStart = std::move(marker);
         }
@@ -343,7 +346,6 @@ void ScopeProcessor::ProcessLine(ScopeProcessContext& context) {
         if (context.output) {
             auto marker = std::make_shared<Scope>(context.path, 0, 0, context.depth,
                                                   Model::kScopeLineEnd);
-            marker->openBlocks = context.blockStack;
             if (!context.blockStack.empty()) marker->block = context.blockStack.back();
             record.lineEnd = std::move(marker);
         }
@@ -561,6 +563,7 @@ void ScopeProcessor::ApplyCandidate(ScopeProcessContext& context) {
         block->path = context.path;
         block->depth = context.depth;
         block->endSearch = context.bestEndSearch;
+        if (!context.blockStack.empty()) block->parent = context.blockStack.back();
         context.blockStack.push_back(std::move(block));
         context.ruleStack.push_back(
             {rule, context.bestEndSearch, context.anchor, end == context.lineLength});
