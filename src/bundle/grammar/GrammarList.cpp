@@ -19,6 +19,7 @@ void GrammarList::LinkLanguage(Language& language, Pass pass) {
 }
 
 void GrammarList::Descend(Rule& rule, Language& current, Pass pass) {
+    if (rule.repositoryRule) VisitList(rule.repositoryRule->patterns, current, pass);
     VisitList(rule.patterns, current, pass);
     VisitCaptures(rule.captures, current, pass);
     VisitCaptures(rule.beginCaptures, current, pass);
@@ -63,7 +64,19 @@ bool GrammarList::VisitEntry(Rule*& rule, Language& current, Pass pass) {
     const std::u16string& include = rule->include;
     if (include[0] == u'#') {
         if (pass != Pass::Local) return false;
-        Rule* target = FindRepositoryRule(home, std::u16string_view(include).substr(1));
+        const std::u16string_view key = std::u16string_view(include).substr(1);
+        // The repositories of the rules around it come first, innermost first.
+        Rule* target = nullptr;
+        for (Rule* holder = rule->enclosingRepository; holder && !target;
+             holder = holder->enclosingRepository) {
+            for (const RuleReference& entry : holder->repositoryRule->patterns) {
+                if (entry.rule && entry.rule->repositoryKey == key) {
+                    target = entry.rule;
+                    break;
+                }
+            }
+        }
+        if (!target) target = FindRepositoryRule(home, key);
         if (!target) return false;
         rule = target;
         return true;

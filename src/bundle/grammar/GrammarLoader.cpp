@@ -36,25 +36,28 @@ std::optional<std::int32_t> GroupNumber(const std::u16string& key) {
     return static_cast<std::int32_t>(number);
 }
 
+std::shared_ptr<Rule> LoadRuleIn(const Tool::PListItem* value, Language& language,
+                                 bool inRepository, Rule* enclosing);
+
 void LoadPatterns(const Tool::PListItem* value, std::vector<RuleReference>& patterns,
-                  Language& language, bool inRepository) {
+                  Language& language, bool inRepository, Rule* enclosing) {
     const Tool::PListArray* array = AsArray(value);
     if (!array) return;
     for (const auto& item : array->Items()) {
-        if (auto rule = LoadRule(item.get(), language, inRepository))
+        if (auto rule = LoadRuleIn(item.get(), language, inRepository, enclosing))
             patterns.push_back({rule.get(), 0});
     }
 }
 
 void LoadCaptures(const Tool::PListItem* value, std::vector<CaptureEntry>& captures,
-                  Language& language, bool inRepository) {
+                  Language& language, bool inRepository, Rule* enclosing) {
     const Tool::PListDict* dict = AsDict(value);
     if (!dict) return;
     for (const auto& pair : dict->Pairs()) {
         if (!pair) continue;
         const std::optional<std::int32_t> group = GroupNumber(pair->Key());
         if (!group) continue;
-        if (auto rule = LoadRule(pair->Value().get(), language, inRepository))
+        if (auto rule = LoadRuleIn(pair->Value().get(), language, inRepository, enclosing))
             captures.push_back({*group, rule.get(), 0});
     }
 }
@@ -63,16 +66,42 @@ std::shared_ptr<libkel_onig::Pattern> Compile(const std::u16string& source) {
     return libkel_onig::CreatePattern(source, 0);
 }
 
-}  // namespace
+// Loads the entries of a repository dictionary into `holder`'s patterns.
+void LoadRepository(const Tool::PListItem* value, Rule& holder, Language& language,
+                    Rule* enclosing) {
+    const Tool::PListDict* entries = AsDict(value);
+    if (!entries) return;
+    for (const auto& entry : entries->Pairs()) {
+        if (!entry) continue;
+        auto rule = LoadRuleIn(entry->Value().get(), language, true, enclosing);
+        if (!rule) continue;
+        rule->repositoryKey = entry->Key();
+        holder.patterns.push_back({rule.get(), 0});
+    }
+}
 
-std::shared_ptr<Rule> LoadRule(const Tool::PListItem* value, Language& language,
-                               bool inRepository) {
+std::shared_ptr<Rule> LoadRuleIn(const Tool::PListItem* value, Language& language,
+                                 bool inRepository, Rule* enclosing) {
     const Tool::PListDict* dict = AsDict(value);
     if (!dict) return nullptr;
     auto rule = std::make_shared<Rule>();
     rule->language = &language;
+    rule->enclosingRepository = enclosing;
     language.ownedRules.push_back(rule);
     if (inRepository) rule->flags |= kRuleInRepository;
+    // A rule with a repository of its own is where its inner rules look keys up
+    // first, whichever comes first in the file.
+    Rule* inner = enclosing;
+    for (const auto& pair : dict->Pairs()) {
+        if (pair && pair->Key() == u"repository" && AsDict(pair->Value().get())) {
+            auto holder = std::make_shared<Rule>();
+            holder->language = &language;
+            holder->enclosingRepository = enclosing;
+            language.ownedRules.push_back(holder);
+            rule->repositoryRule = holder.get();
+            inner = rule.get();
+        }
+    }
     for (const auto& pair : dict->Pairs()) {
         if (!pair) continue;
         const std::u16string& key = pair->Key();
@@ -97,16 +126,25 @@ std::shared_ptr<Rule> LoadRule(const Tool::PListItem* value, Language& language,
                                       veraz::Utf16ToUtf8(text).c_str());
             }
         } else if (key == u"patterns") {
-            LoadPatterns(item, rule->patterns, language, inRepository);
+            LoadPatterns(item, rule->patterns, language, inRepository, inner);
         } else if (key == u"captures") {
-            LoadCaptures(item, rule->captures, language, inRepository);
+            LoadCaptures(item, rule->captures, language, inRepository, inner);
         } else if (key == u"beginCaptures") {
-            LoadCaptures(item, rule->beginCaptures, language, inRepository);
+            LoadCaptures(item, rule->beginCaptures, language, inRepository, inner);
         } else if (key == u"endCaptures") {
-            LoadCaptures(item, rule->endCaptures, language, inRepository);
+            LoadCaptures(item, rule->endCaptures, language, inRepository, inner);
+        } else if (key == u"repository" && rule->repositoryRule) {
+            LoadRepository(item, *rule->repositoryRule, language, inner);
         }
     }
     return rule;
+}
+
+}  // namespace
+
+std::shared_ptr<Rule> LoadRule(const Tool::PListItem* value, Language& language,
+                               bool inRepository) {
+    return LoadRuleIn(value, language, inRepository, nullptr);
 }
 
 std::shared_ptr<Language> LoadLanguage(const Tool::PListItem* value) {
@@ -122,20 +160,12 @@ std::shared_ptr<Language> LoadLanguage(const Tool::PListItem* value) {
             language->rootRule = std::make_shared<Rule>();
             language->rootRule->language = language.get();
             language->ownedRules.push_back(language->rootRule);
-            LoadPatterns(item, language->rootRule->patterns, *language, false);
+            LoadPatterns(item, language->rootRule->patterns, *language, false, nullptr);
         } else if (key == u"repository") {
             language->repositoryRule = std::make_shared<Rule>();
             language->repositoryRule->language = language.get();
             language->ownedRules.push_back(language->repositoryRule);
-            if (const Tool::PListDict* entries = AsDict(item)) {
-                for (const auto& entry : entries->Pairs()) {
-                    if (!entry) continue;
-                    auto rule = LoadRule(entry->Value().get(), *language, true);
-                    if (!rule) continue;
-                    rule->repositoryKey = entry->Key();
-                    language->repositoryRule->patterns.push_back({rule.get(), 0});
-                }
-            }
+            LoadRepository(item, *language->repositoryRule, *language, nullptr);
         } else if (key == u"name") {
             language->name = text;
         } else if (key == u"scopeName") {

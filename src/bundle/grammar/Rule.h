@@ -13,11 +13,6 @@ namespace Vorlith::Bundle {
 class Language;
 class Rule;
 
-// Options of every grammar expression. Plain groups capture even beside named
-// ones, so that the numbers in a rule's captures and back-references count
-// every group, as grammar authors write them.
-inline constexpr unsigned kGrammarPatternOptions = libkel_onig::kOptionCaptureGroup;
-
 // Rule flags.
 inline constexpr std::uint32_t kRuleInRepository = 4;     // defined inside a repository
 inline constexpr std::uint32_t kRuleIncludesSelf = 8;     // "$self", linked to its grammar's root
@@ -92,6 +87,12 @@ public:
     // back-references, else replaced when a begin match gives a new expansion.
     std::shared_ptr<libkel_onig::Pattern> endPattern;
     Language* language = nullptr;  // the grammar that loaded the rule (a back-reference)
+    // A rule may hold a repository of its own ("repository" inside a rule), whose
+    // keys its inner rules reach before the grammar's: its entries as patterns,
+    // each with its repositoryKey. Owned by the grammar, like every rule.
+    Rule* repositoryRule = nullptr;
+    // The nearest rule around this one that holds a repository; null at the top.
+    Rule* enclosingRepository = nullptr;
 
     // Scope processor state.
     mutable std::unique_ptr<PatternSearch> matchSearch;

@@ -9,6 +9,9 @@ namespace Vorlith::Model {
 
 class ScopeBlock;
 
+// Open blocks, outermost first.
+using ScopeBlockList = std::vector<std::shared_ptr<ScopeBlock>>;
+
 // A scope path: scope names separated by single spaces, outermost first
 // ("source.ruby meta.function.ruby entity.name.function.ruby"). Paths are
 // shared: every segment made under the same path holds the same string.
@@ -49,6 +52,9 @@ public:
     // The path; empty (never null) when none was given.
     const std::u16string& GetName() const;
     std::uint32_t End() const { return column + length; }
+    // The open blocks of a line-start or line-end marker, outermost first (its
+    // block and the blocks around it); empty for other segments.
+    ScopeBlockList GetOpenBlocks() const;
 
     // Full path of the segment (a capture waiting inside its match already
     // holds the path it will be stored with).
@@ -62,9 +68,10 @@ public:
     // Captures of a match until it is stored; on a line's root: the stored segments.
     std::vector<std::shared_ptr<Scope>> children;
     // The innermost block open when the segment was made; null outside any block.
+    // On the line-start and line-end markers it stands for all open blocks: each
+    // block knows the one around it (GetOpenBlocks), so deep nesting costs no
+    // copies per line.
     std::shared_ptr<ScopeBlock> block;
-    // Line-start and line-end markers only: the open blocks, outermost first.
-    std::vector<std::shared_ptr<ScopeBlock>> openBlocks;
     // On a line's root: the children are in column order.
     bool sorted = false;
 };

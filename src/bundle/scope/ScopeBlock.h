@@ -16,8 +16,7 @@ class Line;
 
 // One begin/end pair of a grammar rule as found in a buffer: where it opens,
 // where it closes (once it has), and the state inside it. Segments point at
-// the innermost block they lie in; line-start and line-end markers list every
-// open block.
+// the innermost block they lie in, and through the parents every open block.
 //
 // The block refers to its markers weakly: they belong to the records of the
 // lines that hold them and die when those lines are re-processed or deleted. A
@@ -43,6 +42,8 @@ public:
     const Bundle::Rule* rule = nullptr;
     ScopePath path;                    // the path inside: the path outside plus the rule's name
     std::int32_t depth = 0;            // the depth inside
+    // The block that was open around this one when it began; null at the top.
+    std::shared_ptr<ScopeBlock> parent;
     // The end expression this block closes on (the rule's end with the begin
     // match's back-references filled in).
     std::shared_ptr<Bundle::PatternSearch> endSearch;

@@ -22,11 +22,22 @@ ScopeLineData& ScopeLineData::Ensure(Line& line) {
 
 void ScopeLineData::OnTextInserted(std::uint32_t column, std::uint32_t count) {
     root->length += count;
+    // The segment holding the unit before the insertion takes the new text (at
+    // column 0: the segment at the start); everything at or behind the column moves.
+    const Scope* grows = nullptr;
     for (const auto& segment : root->children) {
-        if (segment->column >= column && !(segment->length == 0 && segment->column == column))
-            segment->column += count;
-        else if (segment->End() > column)
+        if (segment->length == 0) continue;
+        if (column == 0 ? segment->column == 0
+                        : segment->column < column && segment->End() >= column) {
+            grows = segment.get();
+            break;
+        }
+    }
+    for (const auto& segment : root->children) {
+        if (segment.get() == grows)
             segment->length += count;
+        else if (segment->column >= column)
+            segment->column += count;
     }
 }
 

@@ -26,6 +26,8 @@ namespace Vorlith::Tool {
 struct ScopeStackEntry {
     Bundle::Rule* rule = nullptr;
     std::shared_ptr<Bundle::PatternSearch> endSearch;  // null for the root
+    std::int64_t anchorBefore = -1;   // the anchor to go back to when the block closes
+    bool beginReachedLineEnd = false; // the begin match ran to the end of its line
 };
 
 // The state of one processing run. The rule stack, block stack, path and
@@ -63,6 +65,10 @@ struct ScopeProcessContext {
     std::uint64_t textStamp = 0;      // identifies the searched text of this line
     std::uint64_t stepStamp = 0;      // identifies the current step (include cycles)
     std::uint32_t stepsInPlace = 0;   // steps since the position last moved
+    // Where \G matches: the end of the innermost block's begin match on its
+    // line, column 0 of the lines after a begin match that reached the line's
+    // end, and nowhere (-1) else.
+    std::int64_t anchor = -1;
 };
 
 }  // namespace Vorlith::Tool

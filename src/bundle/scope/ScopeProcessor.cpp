@@ -41,9 +41,11 @@ bool Overlaps(const Scope& segment, std::uint32_t start, std::uint32_t end,
 
 bool HasStaleBlock(const Scope* marker) {
     if (!marker) return false;
-    return std::any_of(marker->openBlocks.begin(), marker->openBlocks.end(),
-                       [](const auto& block) { return !block || !block->IsAlive(); });
+    for (const ScopeBlock* block = marker->block.get(); block; block = block->parent.get())
+        if (!block->IsAlive()) return true;
+    return false;
 }
+
 
 // A stable insertion sort: the segments arrive nearly in order.
 void SortByColumn(std::vector<std::shared_ptr<Scope>>& segments) {
@@ -57,6 +59,10 @@ void SortByColumn(std::vector<std::shared_ptr<Scope>>& segments) {
         }
         segments[j] = std::move(moving);
     }
+}
+
+bool AtAnchor(const Vorlith::Tool::ScopeProcessContext& context) {
+    return static_cast<std::int64_t>(context.position) == context.anchor;
 }
 
 void ReportCapture(const char* file, int line) {
@@ -105,6 +111,57 @@ ScopePath AppendScopeName(const ScopePath& path, const std::u16string& name,
     return memo.result;
 }
 
+std::u16string SubstituteCaptures(std::u16string_view name, const libkel_onig::Matcher& match) {
+    std::u16string result;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != u'$' || i + 1 == name.size()) {
+            result += name[i];
+            continue;
+        }
+        // $n, or ${n}, ${n:/downcase}, ${n:/upcase}.
+        std::size_t next = i + 1;
+        const bool braced = name[next] == u'{';
+        if (braced) ++next;
+        int group = 0;
+        std::size_t digits = next;
+        while (digits < name.size() && name[digits] >= u'0' && name[digits] <= u'9' && group < 1000)
+            group = group * 10 + (name[digits++] - u'0');
+        if (digits == next) {
+            result += name[i];
+            continue;
+        }
+        std::u16string_view command;
+        std::size_t end = digits;
+        if (braced) {
+            const std::size_t close = name.find(u'}', digits);
+            if (close == name.npos) {
+                result += name[i];
+                continue;
+            }
+            command = name.substr(digits, close - digits);
+            end = close + 1;
+        }
+        std::u16string text = match.GroupText(group);
+        // Scope names are dot-separated words: a captured dot or space would split them.
+        while (!text.empty() && (text.front() == u'.' || text.front() == u' ')) text.erase(0, 1);
+        for (char16_t& unit : text) {
+            if (unit == u' ') unit = u'_';
+            if (command == u":/downcase" && unit >= u'A' && unit <= u'Z') unit += u'a' - u'A';
+            if (command == u":/upcase" && unit >= u'a' && unit <= u'z') unit -= u'a' - u'A';
+        }
+        result += text;
+        i = end - 1;
+    }
+    return result;
+}
+
+ScopePath AppendRuleName(const ScopePath& path, const std::u16string& name, Bundle::PathMemo& memo,
+                         const libkel_onig::Matcher& match) {
+    if (name.find(u'$') == std::u16string::npos) return AppendScopeName(path, name, memo);
+    Bundle::PathMemo once;
+    return AppendScopeName(path, SubstituteCaptures(name, match), once);
+}
+
 ScopeProcessor::ScopeProcessor(Model::Buffer& buffer) : m_buffer(buffer) {}
 
 void ScopeProcessor::Process(std::uint32_t firstLine, const Bundle::Language* language) {
@@ -151,7 +208,7 @@ int ScopeProcessor::Process(const std::shared_ptr<ScopeBlock>& block) {
     context.language = language;
     Bundle::Rule* root = language && language->rootRule ? language->rootRule.get() : rule;
     context.ruleStack.push_back({root, nullptr});
-    context.ruleStack.push_back({rule, block->endSearch});
+    context.ruleStack.push_back({rule, block->endSearch, -1, false});
     context.baseRules = 2;
     context.blockStack.push_back(block);
     context.baseBlocks = 1;
@@ -200,7 +257,9 @@ void ScopeProcessor::RemoveStaleSegments(ScopeProcessContext& context) {
         return segment->depth >= context.minimumDepth &&
                Overlaps(*segment, start, end, context.lineLength);
     });
-    // Line states that name a block whose markers were just released are stale too.
+    // Line states that name a block whose markers were just released are stale
+    // too. (A whole line gets new ones anyway.)
+    if (start == 0 && end == context.lineLength) return;
     if (start == 0 && HasStaleBlock(record.lineStart.get())) record.lineStart.reset();
     if (end == context.lineLength && HasStaleBlock(record.lineEnd.get())) record.lineEnd.reset();
 }
@@ -218,7 +277,6 @@ void ScopeProcessor::ProcessLine(ScopeProcessContext& context) {
         record.lineStart.reset();
         if (context.output) {
             auto marker = std::make_shared<Scope>(context.path, 0, 0, 0, Model::kScopeLineStart);
-            marker->openBlocks = context.blockStack;
             if (!context.blockStack.empty()) marker->block = context.blockStack.back();
             record.lineStart = std::move(marker);
         }
@@ -226,6 +284,7 @@ void ScopeProcessor::ProcessLine(ScopeProcessContext& context) {
 
     context.textStamp = Bundle::NewTextStamp();
     context.stepsInPlace = 0;
+    context.anchor = context.position == 0 && context.ruleStack.back().beginReachedLineEnd ? 0 : -1;
     // Colour up to the bound; what lies beyond it becomes one plain segment below.
     const std::uint32_t fullEnd = context.regionEnd;
     context.regionEnd = std::max(context.position, std::min(fullEnd, kMaxColouredColumn));
@@ -257,7 +316,9 @@ void ScopeProcessor::ProcessLine(ScopeProcessContext& context) {
 
         if (top.endSearch && context.output &&
             top.endSearch->Search(context.textStamp, context.text, context.regionEnd,
-                                  context.position)) {
+                                  context.position,
+                                  std::min(context.bestStart + 1, context.regionEnd),
+                                  AtAnchor(context))) {
             const auto endStart = static_cast<std::uint32_t>(top.endSearch->Start());
             if (endStart <= context.bestStart) {
                 const auto endEnd = std::min(static_cast<std::uint32_t>(top.endSearch->End()),
@@ -285,7 +346,6 @@ void ScopeProcessor::ProcessLine(ScopeProcessContext& context) {
         if (context.output) {
             auto marker = std::make_shared<Scope>(context.path, 0, 0, context.depth,
                                                   Model::kScopeLineEnd);
-            marker->openBlocks = context.blockStack;
             if (!context.blockStack.empty()) marker->block = context.blockStack.back();
             record.lineEnd = std::move(marker);
         }
@@ -296,7 +356,11 @@ void ScopeProcessor::ProcessLine(ScopeProcessContext& context) {
 
 void ScopeProcessor::ProcessPatterns(const std::vector<Bundle::RuleReference>& list,
                                      ScopeProcessContext& context) {
-    for (const Bundle::RuleReference& reference : list) ProcessRule(reference.rule, context);
+    for (const Bundle::RuleReference& reference : list) {
+        // A candidate at the position itself cannot be beaten by a later rule.
+        if (context.bestRule && context.bestStart == context.position) return;
+        ProcessRule(reference.rule, context);
+    }
 }
 
 void ScopeProcessor::ProcessRule(Bundle::Rule* rule, ScopeProcessContext& context) {
@@ -327,10 +391,11 @@ void ScopeProcessor::ProcessRule(Bundle::Rule* rule, ScopeProcessContext& contex
 void ScopeProcessor::ProcessMatch(Bundle::Rule* rule, ScopeProcessContext& context) {
     if (context.position >= context.regionEnd || !rule->matchSearch) return;
     Bundle::PatternSearch& search = *rule->matchSearch;
-    if (!search.Search(context.textStamp, context.text, context.regionEnd, context.position))
+    // Only a match that starts before the best one can win: the earlier rule keeps a tie.
+    if (!search.Search(context.textStamp, context.text, context.regionEnd, context.position,
+                       context.bestStart, AtAnchor(context)))
         return;
     const auto start = static_cast<std::uint32_t>(search.Start());
-    if (start >= context.bestStart) return;  // the earlier rule keeps a tie
     context.bestStart = start;
     context.bestEnd = std::min(static_cast<std::uint32_t>(search.End()), context.lineLength);
     context.bestRule = rule;
@@ -341,10 +406,10 @@ void ScopeProcessor::ProcessMatch(Bundle::Rule* rule, ScopeProcessContext& conte
 void ScopeProcessor::ProcessBegin(Bundle::Rule* rule, ScopeProcessContext& context) {
     if (!rule->beginSearch) return;
     Bundle::PatternSearch& search = *rule->beginSearch;
-    if (!search.Search(context.textStamp, context.text, context.regionEnd, context.position))
+    if (!search.Search(context.textStamp, context.text, context.regionEnd, context.position,
+                       context.bestStart, AtAnchor(context)))
         return;
     const auto start = static_cast<std::uint32_t>(search.Start());
-    if (start >= context.bestStart) return;
 
     // The end this block would close on. Each block keeps its own, so a nested
     // block of the same rule never changes what the outer one waits for.
@@ -412,7 +477,7 @@ void ScopeProcessor::ProcessCaptures(const std::vector<Bundle::CaptureEntry>& ca
         }
         if (crosses) continue;
         auto capture = std::make_shared<Scope>(
-            AppendScopeName(parent->name, entry.rule->name, entry.rule->nameMemo), start,
+            AppendRuleName(parent->name, entry.rule->name, entry.rule->nameMemo, matcher), start,
             end - start, context.depth, Model::kScopeCapture);
         auto& siblings = parent->children;
         auto at = std::upper_bound(siblings.begin(), siblings.end(), start,
@@ -476,7 +541,7 @@ void ScopeProcessor::ApplyCandidate(ScopeProcessContext& context) {
     const libkel_onig::Matcher& matcher =
         opensBlock ? rule->beginSearch->GetMatcher() : rule->matchSearch->GetMatcher();
     context.pendingScope = std::make_shared<Scope>(
-        AppendScopeName(context.path, rule->name, rule->nameMemo), start, end - start,
+        AppendRuleName(context.path, rule->name, rule->nameMemo, matcher), start, end - start,
         context.depth, opensBlock ? Model::kScopeBegin : Model::kScopeMatch);
     if (opensBlock) {
         ProcessCaptures(rule->beginCaptures.empty() ? rule->captures : rule->beginCaptures,
@@ -490,7 +555,7 @@ void ScopeProcessor::ApplyCandidate(ScopeProcessContext& context) {
                                               Model::kScopeBlockBegin);
         Store(context, marker);
         context.depth += 10;
-        if (!rule->name.empty()) PushPath(context, rule->name, rule->nameMemo);
+        if (!rule->name.empty()) PushPath(context, rule->name, rule->nameMemo, &matcher);
         auto block = std::make_shared<ScopeBlock>();
         block->beginMarker = marker;
         block->beginLine = context.line;
@@ -498,13 +563,16 @@ void ScopeProcessor::ApplyCandidate(ScopeProcessContext& context) {
         block->path = context.path;
         block->depth = context.depth;
         block->endSearch = context.bestEndSearch;
+        if (!context.blockStack.empty()) block->parent = context.blockStack.back();
         context.blockStack.push_back(std::move(block));
-        context.ruleStack.push_back({rule, context.bestEndSearch});
+        context.ruleStack.push_back(
+            {rule, context.bestEndSearch, context.anchor, end == context.lineLength});
+        context.anchor = end;
     }
     context.position = end;
     if (start < end || !rule->name.empty()) ProcessCapturedScope(context);
     if (opensBlock && !rule->contentName.empty())
-        PushPath(context, rule->contentName, rule->contentNameMemo);
+        PushPath(context, rule->contentName, rule->contentNameMemo, &matcher);
 
     if (!opensBlock && start == end && context.position < context.regionEnd) {
         // An empty match opens nothing: step over one character, or it would match again.
@@ -543,6 +611,7 @@ void ScopeProcessor::CloseBlock(ScopeProcessContext& context, std::uint32_t star
     ProcessCapturedScope(context);
     context.pendingScope.reset();
 
+    context.anchor = entry.anchorBefore;
     context.ruleStack.pop_back();
     context.blockStack.pop_back();
     context.depth -= 10;
@@ -576,9 +645,10 @@ void ScopeProcessor::Store(ScopeProcessContext& context, std::shared_ptr<Scope> 
 }
 
 void ScopeProcessor::PushPath(ScopeProcessContext& context, const std::u16string& name,
-                              Bundle::PathMemo& memo) {
+                              Bundle::PathMemo& memo, const libkel_onig::Matcher* match) {
     context.pathStack.push_back(context.path);
-    context.path = AppendScopeName(context.path, name, memo);
+    context.path = match ? AppendRuleName(context.path, name, memo, *match)
+                         : AppendScopeName(context.path, name, memo);
 }
 
 void ScopeProcessor::PopPath(ScopeProcessContext& context, const std::u16string& name) {

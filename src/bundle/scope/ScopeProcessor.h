@@ -105,7 +105,7 @@ private:
     void StorePlain(ScopeProcessContext& context, std::uint32_t start, std::uint32_t end);
     void Store(ScopeProcessContext& context, std::shared_ptr<Model::Scope> scope);
     void PushPath(ScopeProcessContext& context, const std::u16string& name,
-                  Bundle::PathMemo& memo);
+                  Bundle::PathMemo& memo, const libkel_onig::Matcher* match = nullptr);
     void PopPath(ScopeProcessContext& context, const std::u16string& name);
 
     Model::Buffer& m_buffer;
@@ -117,6 +117,11 @@ private:
 // match, its expression metacharacters escaped so that the text is matched as
 // it stands. Other escapes are kept.
 std::u16string ExpandEndSource(std::u16string_view end, const libkel_onig::Matcher& beginMatch);
+
+// `name` with each $n (or ${n}, ${n:/downcase}, ${n:/upcase}) replaced by the
+// text of group n of `match`, so that one rule can name what it matched
+// ("meta.tag.$2.html").
+std::u16string SubstituteCaptures(std::u16string_view name, const libkel_onig::Matcher& match);
 
 // `path` with `name` appended after a space (just `name` for an empty path,
 // `path` itself for an empty name), memoised per parent path.

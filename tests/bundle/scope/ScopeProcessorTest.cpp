@@ -6,6 +6,7 @@
 #include "src/bundle/grammar/GrammarList.h"
 #include "src/bundle/scope/BufferText.h"
 #include "src/bundle/scope/ScopeLineData.h"
+#include "libkel_onig/Matcher.h"
 #include "src/bundle/scope/ScopeProcessor.h"
 #include "tests/bundle/GrammarJson.h"
 
@@ -126,17 +127,17 @@ TEST(ScopeProcessor, MultiLineBlocksAndLineStates) {
 
     // The line states carry the open blocks and the path the next line continues in.
     const ScopeLineData& middle = p.Record(1);
-    ASSERT_EQ(middle.lineStart->openBlocks.size(), 1u);
+    ASSERT_EQ(middle.lineStart->GetOpenBlocks().size(), 1u);
     EXPECT_EQ(middle.lineStart->GetName(), u"s str in");
-    const auto block = middle.lineStart->openBlocks[0];
-    EXPECT_EQ(block, middle.lineEnd->openBlocks.at(0));
+    const auto block = middle.lineStart->GetOpenBlocks()[0];
+    EXPECT_EQ(block, middle.lineEnd->GetOpenBlocks().at(0));
     EXPECT_TRUE(block->IsComplete());
     EXPECT_EQ(block->beginLine, p.buffer->GetLine(0));
     EXPECT_EQ(block->endLine, p.buffer->GetLine(2));
     EXPECT_EQ(block->endColumn, 2u);
     EXPECT_EQ(block->depth, 10);
     EXPECT_EQ(*block->path, u"s str");
-    EXPECT_TRUE(p.Record(2).lineEnd->openBlocks.empty());
+    EXPECT_TRUE(p.Record(2).lineEnd->GetOpenBlocks().empty());
 }
 
 // Captures.
@@ -189,4 +190,91 @@ TEST(ScopeProcessor, LongLinesAreColouredUpToTheBound) {
     EXPECT_EQ(last->column, Tool::kMaxColouredColumn);
     EXPECT_EQ(last->End(), text.size());
     EXPECT_EQ(last->GetName(), u"s");  // the word was cut at the bound; the rest is plain
+}
+
+// Grammar features beyond single rules.
+
+TEST(ScopeProcessor, SearchStartAnchorHoldsOnlyWhereTheBlockBegan) {
+    // The outer block closes as soon as anything follows its begin: on the next
+    // line that is at column 0, so the quote there is matched by the root.
+    Processed p(R"j({"scopeName": "s", "patterns": [
+        {"begin": "(?=//)", "end": "(?!\\G)", "name": "wrap", "patterns": [
+            {"begin": "//", "end": "\\n", "name": "comment"}]},
+        {"match": "'", "name": "quote"}]})j",
+                u"//x\n'y");
+    EXPECT_EQ(p.Segments(0), "0-2 s wrap comment | 2-3 s wrap comment | 3-4 s wrap comment");
+    EXPECT_EQ(p.Segments(1), "0-1 s quote | 1-2 s");
+}
+
+TEST(ScopeProcessor, RepositoriesInsideRulesAndBaseIncludes) {
+    Processed p(R"j({"scopeName": "s", "patterns": [
+        {"begin": "<", "end": ">", "name": "tag", "patterns": [{"include": "#inner"}],
+         "repository": {"inner": {"match": "x", "name": "inner"}}},
+        {"begin": "\\[", "end": "\\]", "name": "list", "patterns": [{"include": "$base"}]},
+        {"include": "#inner"}],
+        "repository": {"inner": {"match": "x", "name": "outer"}}})j",
+                u"x<x>[x<x>]");
+    EXPECT_EQ(p.Segments(0),
+              "0-1 s outer | 1-2 s tag | 2-3 s tag inner | 3-4 s tag | 4-5 s list | "
+              "5-6 s list outer | 6-7 s list tag | 7-8 s list tag inner | 8-9 s list tag | "
+              "9-10 s list");
+}
+
+TEST(ScopeProcessor, CapturedTextInScopeNames) {
+    Processed p(R"j({"scopeName": "s", "patterns": [
+        {"match": "<(\\w+)(\\.x)?>", "name": "tag.$1.${1:/upcase}.$2.$9",
+         "captures": {"1": {"name": "name.${1:/downcase}"}}}]})j",
+                u"<Ab>");
+    EXPECT_EQ(p.Segments(0), "0-1 s tag.Ab.AB.. | 1-3 s tag.Ab.AB.. name.ab | 3-4 s tag.Ab.AB..");
+}
+
+TEST(ScopeProcessor, ExpandEndSourceEscapesTheGroupText) {
+    auto pattern = libkel_onig::CreatePattern(u"(.)(x)?");
+    const std::u16string text = u"$";
+    auto matcher = libkel_onig::Matcher::Create(pattern, text);
+    ASSERT_TRUE(matcher->Find());
+    EXPECT_EQ(Tool::ExpandEndSource(u"\\1\\2\\\\1\\s", *matcher), u"\\$\\\\1\\s");
+}
+
+// Re-processing after edits.
+
+TEST(ScopeProcessor, RangeAndBlockEntryPoints) {
+    Processed p(kStrings, u"a 'b\nc\nd' e\nf");
+    Tool::ScopeProcessor processor(*p.buffer);
+    Bundle::Rule* root = p.language->rootRule.get();
+    const auto block = p.Record(1).lineStart->GetOpenBlocks().at(0);
+
+    // An edit inside the block that keeps its structure: the inside is re-coloured
+    // and the block is still open where its end match starts.
+    p.buffer->InsertText({0, 1}, u"x");
+    EXPECT_EQ(p.Segments(1), "0-3 s str in");  // the segment grew with the insertion
+    EXPECT_EQ(processor.Process(block), Tool::kProcessStillOpen);
+    EXPECT_EQ(p.Segments(1), "0-3 s str in");
+    EXPECT_EQ(p.Segments(2), "0-1 s str in | 1-2 s str close | 2-3 s | 3-4 s word | 4-5 s");
+    EXPECT_EQ(p.buffer->GetLine(1)->GetDirty() & Model::kLineStaleScopes, 0u);
+
+    // A quote typed inside closes the block early.
+    p.buffer->InsertText({1, 1}, u"'");
+    const auto stale = p.Record(1).lineStart->GetOpenBlocks().at(0);
+    EXPECT_EQ(processor.Process(stale), Tool::kProcessClosedEarly);
+    EXPECT_EQ(p.Segments(1), "0-1 s str in | 1-2 s str close | 2-3 s word | 3-4 s");
+
+    // The range entry point: 0 when nothing is left open, 1 when a block is.
+    EXPECT_EQ(processor.Process(3, 3, 0, 1, root), Tool::kProcessDone);
+    EXPECT_EQ(p.Segments(3), "0-1 s word");
+    p.buffer->InsertText({0, 3}, u"'");
+    EXPECT_EQ(processor.Process(3, 3, 0, 2, root), Tool::kProcessStillOpen);
+    EXPECT_EQ(processor.Process(9, 9, 0, 1, root), Tool::kProcessMissing);
+    EXPECT_EQ(processor.Process(nullptr), Tool::kProcessMissing);
+    // Once the line holding its begin marker is coloured again, the block is stale.
+    EXPECT_EQ(processor.Process(0, 0, 0, p.buffer->GetLine(0)->GetLength(), root),
+              Tool::kProcessStillOpen);
+    EXPECT_FALSE(block->IsAlive());
+    EXPECT_EQ(processor.Process(block), Tool::kProcessMissing);
+}
+
+TEST(ScopeLineData, DeletedTextLeavesTheSegments) {
+    Processed p(kStrings, u"ab cd ef");
+    p.buffer->DeleteText({1, 0}, 4);  // "b cd" goes: "a" and " ef" stay
+    EXPECT_EQ(p.Segments(0), "0-1 s word | 1-2 s | 2-4 s word");
 }
