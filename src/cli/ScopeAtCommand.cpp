@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-#include <cstdio>
 #include <memory>
 
 #include "src/bundle/scope/ScopeLineData.h"
@@ -26,13 +25,6 @@ struct ScopeAtOptions {
 nlohmann::json Colour(const Tool::ThemeColour& colour) {
     if (!colour.set) return nullptr;
     return veraz::Utf16ToUtf8(Tool::ColourToString(colour));
-}
-
-std::string Rgb(std::uint32_t rgb) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", rgb & 0xFF, (rgb >> 8) & 0xFF,
-                  (rgb >> 16) & 0xFF);
-    return text;
 }
 
 nlohmann::json Item(const Tool::ThemeItem* item) {
@@ -82,8 +74,8 @@ void RunScopeAt(const ScopeAtOptions& options) {
         Tool::ThemeStyleResolver styles(theme);
         const Tool::ThemeStyle& style = styles.Resolve(path);
         result["themeItem"] = Item(style.item);
-        result["style"] = {{"foreground", Rgb(style.foreground)},
-                           {"background", Rgb(style.background)},
+        result["style"] = {{"foreground", Tool::RgbToString(style.foreground)},
+                           {"background", Tool::RgbToString(style.background)},
                            {"bold", style.bold},
                            {"italic", style.italic},
                            {"underline", style.underline}};

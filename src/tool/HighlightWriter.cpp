@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "src/tool/ThemeColour.h"
 #include "veraz/Utf.h"
 
 namespace Vorlith::Tool {
@@ -12,13 +13,6 @@ namespace {
 bool SameLook(const ThemeStyle& a, const ThemeStyle& b) {
     return a.foreground == b.foreground && a.background == b.background && a.bold == b.bold &&
            a.italic == b.italic && a.underline == b.underline;
-}
-
-void AppendHexColour(std::uint32_t rgb, std::string& out) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", rgb & 0xFF, (rgb >> 8) & 0xFF,
-                  (rgb >> 16) & 0xFF);
-    out += text;
 }
 
 void AppendAnsiColour(const char* lead, std::uint32_t rgb, std::string& out) {
@@ -46,11 +40,11 @@ void HighlightWriter::Begin(std::u16string_view title) {
     AppendText(title);
     m_column = 0;
     m_output += "</title>\n</head>\n<body style=\"margin:0;background-color:";
-    AppendHexColour(page.background, m_output);
+    m_output += RgbToString(page.background);
     m_output += "\">\n<pre style=\"margin:0;padding:8px;background-color:";
-    AppendHexColour(page.background, m_output);
+    m_output += RgbToString(page.background);
     m_output += ";color:";
-    AppendHexColour(page.foreground, m_output);
+    m_output += RgbToString(page.foreground);
     m_output += "\">";
 }
 
@@ -104,10 +98,10 @@ void HighlightWriter::OpenStyle(const ThemeStyle& style) {
     // Text in the page's own colours needs no span.
     if (SameLook(style, page)) return;
     m_output += "<span style=\"color:";
-    AppendHexColour(style.foreground, m_output);
+    m_output += RgbToString(style.foreground);
     if (style.background != page.background) {
         m_output += ";background-color:";
-        AppendHexColour(style.background, m_output);
+        m_output += RgbToString(style.background);
     }
     if (style.bold) m_output += ";font-weight:bold";
     if (style.italic) m_output += ";font-style:italic";

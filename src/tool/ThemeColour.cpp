@@ -40,6 +40,13 @@ std::u16string ColourToString(const ThemeColour& colour) {
     return std::u16string(text, text + std::char_traits<char>::length(text));
 }
 
+std::string RgbToString(std::uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", rgb & 0xFF, (rgb >> 8) & 0xFF,
+                  (rgb >> 16) & 0xFF);
+    return text;
+}
+
 std::uint32_t BlendColour(const ThemeColour& colour, std::uint32_t background) {
     if (colour.alpha == 0) return colour.rgb;
     const unsigned p = colour.alpha * 100u / 255u;

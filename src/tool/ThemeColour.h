@@ -33,6 +33,9 @@ ThemeColour ParseColour(std::u16string_view text);
 // "#RRGGBBAA" when the alpha is above 0, else "#RRGGBB", in upper case.
 std::u16string ColourToString(const ThemeColour& colour);
 
+// "#RRGGBB" of a 24-bit colour, in upper case.
+std::string RgbToString(std::uint32_t rgb);
+
 // The colour as the screen shows it over `background`: unchanged when opaque,
 // otherwise mixed by whole percents, p = alpha * 100 / 255, each channel
 // (background * (100 - p) + colour * p) / 100, all in integers.
