@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
     AddSettingsCommand(app);
     AddCatCommand(app);
     AddConvertCommand(app);
+    AddScopesCommand(app);
+    AddHighlightCommand(app);
+    AddScopeAtCommand(app);
 
     try {
         app.parse(argc, argv);
