@@ -211,7 +211,6 @@ int ScopeProcessor::Process(const std::shared_ptr<ScopeBlock>& block) {
     context.ruleStack.push_back({rule, block->endSearch, -1, false});
     context.baseRules = 2;
     context.blockStack.push_back(block);
-    context.baseBlocks = 1;
     // The path outside is the one the begin marker carries.
     context.path = beginMarker->name ? beginMarker->name : MakePath(u"");
     if (!rule->name.empty()) {
