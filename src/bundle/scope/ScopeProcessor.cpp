@@ -403,7 +403,7 @@ void ScopeProcessor::ProcessMatch(Bundle::Rule* rule, ScopeProcessContext& conte
 }
 
 void ScopeProcessor::ProcessBegin(Bundle::Rule* rule, ScopeProcessContext& context) {
-    if (!rule->beginSearch) return;
+    if (!rule->beginSearch || context.blockStack.size() >= kMaxOpenBlocks) return;
     Bundle::PatternSearch& search = *rule->beginSearch;
     if (!search.Search(context.textStamp, context.text, context.regionEnd, context.position,
                        context.bestStart, AtAnchor(context)))
