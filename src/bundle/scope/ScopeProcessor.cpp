@@ -61,6 +61,9 @@ void SortByColumn(std::vector<std::shared_ptr<Scope>>& segments) {
     }
 }
 
+// End expressions remembered per rule.
+constexpr std::size_t kRecentEndPatterns = 8;
+
 bool AtAnchor(const Vorlith::Tool::ScopeProcessContext& context) {
     return static_cast<std::int64_t>(context.position) == context.anchor;
 }
@@ -417,12 +420,23 @@ void ScopeProcessor::ProcessBegin(Bundle::Rule* rule, ScopeProcessContext& conte
         endSearch = rule->endSearch;
     } else {
         const std::u16string expanded = ExpandEndSource(rule->end, search.GetMatcher());
-        if (rule->endSearch && rule->endPattern && rule->endPattern->Source() == expanded) {
-            endSearch = rule->endSearch;
-        } else if (auto pattern = libkel_onig::CreatePattern(expanded, Bundle::kGrammarPatternOptions)) {
-            rule->endPattern = pattern;
-            rule->endSearch = std::make_shared<Bundle::PatternSearch>(pattern);
-            endSearch = rule->endSearch;
+        auto& recent = rule->recentEnds;
+        const auto known = std::find_if(recent.begin(), recent.end(), [&](const auto& end) {
+            return end->GetPattern()->Source() == expanded;
+        });
+        if (known != recent.end()) {
+            endSearch = *known;
+            std::rotate(recent.begin(), known, known + 1);
+        } else if (auto pattern =
+                       libkel_onig::CreatePattern(expanded, Bundle::kGrammarPatternOptions)) {
+            endSearch = std::make_shared<Bundle::PatternSearch>(pattern);
+            recent.insert(recent.begin(), endSearch);
+            if (recent.size() > kRecentEndPatterns) recent.pop_back();
+        }
+        if (endSearch) {
+            rule->endPattern =
+                std::const_pointer_cast<libkel_onig::Pattern>(endSearch->GetPattern());
+            rule->endSearch = endSearch;
         }
     }
     if (!endSearch || !endSearch->IsValid()) return;
