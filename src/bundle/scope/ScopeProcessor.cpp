@@ -211,7 +211,14 @@ int ScopeProcessor::Process(const std::shared_ptr<ScopeBlock>& block) {
     context.language = language;
     Bundle::Rule* root = language && language->rootRule ? language->rootRule.get() : rule;
     context.ruleStack.push_back({root, nullptr});
-    context.ruleStack.push_back({rule, block->endSearch, -1, false});
+    // \G holds where the begin match ended, as in the run that made the block.
+    const Model::Line& first = *block->beginLine;
+    const std::uint32_t firstLength = *beginLine + 1 == m_buffer.GetLineCount()
+                                          ? static_cast<std::uint32_t>(first.GetContent().size())
+                                          : first.GetLength();
+    context.ruleStack.push_back(
+        {rule, block->endSearch, -1, beginMarker->column >= firstLength});
+    context.anchor = beginMarker->column;
     context.baseRules = 2;
     context.blockStack.push_back(block);
     // The path outside is the one the begin marker carries.
@@ -286,7 +293,9 @@ void ScopeProcessor::ProcessLine(ScopeProcessContext& context) {
 
     context.textStamp = Bundle::NewTextStamp();
     context.stepsInPlace = 0;
-    context.anchor = context.position == 0 && context.ruleStack.back().beginReachedLineEnd ? 0 : -1;
+    // A run that starts inside a line keeps the anchor its caller set.
+    if (context.position == 0)
+        context.anchor = context.ruleStack.back().beginReachedLineEnd ? 0 : -1;
     // Colour up to the bound; what lies beyond it becomes one plain segment below.
     const std::uint32_t fullEnd = context.regionEnd;
     context.regionEnd = std::max(context.position, std::min(fullEnd, kMaxColouredColumn));
