@@ -60,8 +60,12 @@ void RunScopes(const ScopesOptions& options) {
     std::shared_ptr<Bundle::Language> language;
     if (!options.scope.empty()) {
         const std::u16string scope = veraz::Utf8ToUtf16(options.scope);
-        for (const auto& candidate : grammars.Languages())
-            if (candidate->scopeName == scope) language = candidate;
+        for (const auto& candidate : grammars.Languages()) {
+            if (candidate->scopeName == scope) {
+                language = candidate;
+                break;
+            }
+        }
         if (!language) throw Failure("no grammar with scope " + options.scope);
     } else {
         language = grammars.FindLanguageForFile(veraz::Utf8ToUtf16(options.file));

@@ -98,6 +98,9 @@ public:
     mutable std::unique_ptr<PatternSearch> matchSearch;
     mutable std::unique_ptr<PatternSearch> beginSearch;
     mutable std::shared_ptr<PatternSearch> endSearch;  // shared with the blocks it closes
+    // End expressions compiled for recent begin matches, most recent first, so
+    // that alternating delimiters (tag names, quotes) are not compiled again.
+    mutable std::vector<std::shared_ptr<PatternSearch>> recentEnds;
     mutable std::uint64_t lastTriedStep = 0;           // guards include cycles within one step
     mutable PathMemo nameMemo;
     mutable PathMemo contentNameMemo;

@@ -49,7 +49,7 @@ struct ScopeProcessContext {
     std::shared_ptr<Bundle::PatternSearch> bestEndSearch;  // what a begin candidate closes on
 
     const Bundle::Language* language = nullptr;  // the document's grammar ("$base")
-    std::vector<ScopeStackEntry> ruleStack;      // invariant: == blockStack.size() + baseRules
+    std::vector<ScopeStackEntry> ruleStack;      // the root, then one entry per open block
     std::shared_ptr<Model::Scope> pendingScope;
     Model::ScopePath path;                       // never null
     std::vector<Model::ScopePath> pathStack;     // the paths before each append, to restore
@@ -61,7 +61,6 @@ struct ScopeProcessContext {
     int stop = 0;
 
     std::size_t baseRules = 1;        // rules on the stack below any block of this run
-    std::size_t baseBlocks = 0;       // blocks the run started inside
     std::uint64_t textStamp = 0;      // identifies the searched text of this line
     std::uint64_t stepStamp = 0;      // identifies the current step (include cycles)
     std::uint32_t stepsInPlace = 0;   // steps since the position last moved

@@ -61,6 +61,9 @@ void SortByColumn(std::vector<std::shared_ptr<Scope>>& segments) {
     }
 }
 
+// End expressions remembered per rule.
+constexpr std::size_t kRecentEndPatterns = 8;
+
 bool AtAnchor(const Vorlith::Tool::ScopeProcessContext& context) {
     return static_cast<std::int64_t>(context.position) == context.anchor;
 }
@@ -208,10 +211,16 @@ int ScopeProcessor::Process(const std::shared_ptr<ScopeBlock>& block) {
     context.language = language;
     Bundle::Rule* root = language && language->rootRule ? language->rootRule.get() : rule;
     context.ruleStack.push_back({root, nullptr});
-    context.ruleStack.push_back({rule, block->endSearch, -1, false});
+    // \G holds where the begin match ended, as in the run that made the block.
+    const Model::Line& first = *block->beginLine;
+    const std::uint32_t firstLength = *beginLine + 1 == m_buffer.GetLineCount()
+                                          ? static_cast<std::uint32_t>(first.GetContent().size())
+                                          : first.GetLength();
+    context.ruleStack.push_back(
+        {rule, block->endSearch, -1, beginMarker->column >= firstLength});
+    context.anchor = beginMarker->column;
     context.baseRules = 2;
     context.blockStack.push_back(block);
-    context.baseBlocks = 1;
     // The path outside is the one the begin marker carries.
     context.path = beginMarker->name ? beginMarker->name : MakePath(u"");
     if (!rule->name.empty()) {
@@ -284,7 +293,9 @@ void ScopeProcessor::ProcessLine(ScopeProcessContext& context) {
 
     context.textStamp = Bundle::NewTextStamp();
     context.stepsInPlace = 0;
-    context.anchor = context.position == 0 && context.ruleStack.back().beginReachedLineEnd ? 0 : -1;
+    // A run that starts inside a line keeps the anchor its caller set.
+    if (context.position == 0)
+        context.anchor = context.ruleStack.back().beginReachedLineEnd ? 0 : -1;
     // Colour up to the bound; what lies beyond it becomes one plain segment below.
     const std::uint32_t fullEnd = context.regionEnd;
     context.regionEnd = std::max(context.position, std::min(fullEnd, kMaxColouredColumn));
@@ -404,7 +415,7 @@ void ScopeProcessor::ProcessMatch(Bundle::Rule* rule, ScopeProcessContext& conte
 }
 
 void ScopeProcessor::ProcessBegin(Bundle::Rule* rule, ScopeProcessContext& context) {
-    if (!rule->beginSearch) return;
+    if (!rule->beginSearch || context.blockStack.size() >= kMaxOpenBlocks) return;
     Bundle::PatternSearch& search = *rule->beginSearch;
     if (!search.Search(context.textStamp, context.text, context.regionEnd, context.position,
                        context.bestStart, AtAnchor(context)))
@@ -418,12 +429,23 @@ void ScopeProcessor::ProcessBegin(Bundle::Rule* rule, ScopeProcessContext& conte
         endSearch = rule->endSearch;
     } else {
         const std::u16string expanded = ExpandEndSource(rule->end, search.GetMatcher());
-        if (rule->endSearch && rule->endPattern && rule->endPattern->Source() == expanded) {
-            endSearch = rule->endSearch;
-        } else if (auto pattern = libkel_onig::CreatePattern(expanded, Bundle::kGrammarPatternOptions)) {
-            rule->endPattern = pattern;
-            rule->endSearch = std::make_shared<Bundle::PatternSearch>(pattern);
-            endSearch = rule->endSearch;
+        auto& recent = rule->recentEnds;
+        const auto known = std::find_if(recent.begin(), recent.end(), [&](const auto& end) {
+            return end->GetPattern()->Source() == expanded;
+        });
+        if (known != recent.end()) {
+            endSearch = *known;
+            std::rotate(recent.begin(), known, known + 1);
+        } else if (auto pattern =
+                       libkel_onig::CreatePattern(expanded, Bundle::kGrammarPatternOptions)) {
+            endSearch = std::make_shared<Bundle::PatternSearch>(pattern);
+            recent.insert(recent.begin(), endSearch);
+            if (recent.size() > kRecentEndPatterns) recent.pop_back();
+        }
+        if (endSearch) {
+            rule->endPattern =
+                std::const_pointer_cast<libkel_onig::Pattern>(endSearch->GetPattern());
+            rule->endSearch = endSearch;
         }
     }
     if (!endSearch || !endSearch->IsValid()) return;

@@ -32,6 +32,12 @@ inline constexpr std::uint32_t kMaxColouredColumn = 20'000;
 // grammar that opens and closes blocks on empty matches forever gets there.
 inline constexpr std::uint32_t kMaxStepsInPlace = 100;
 
+// Open blocks at most. Every path holds the names of all open blocks, so a
+// grammar that keeps opening blocks it never closes (a misread operator, or
+// random bytes) would otherwise make each new path, and the run, grow without
+// bound; at this depth begin rules are not tried until a block closes.
+inline constexpr std::size_t kMaxOpenBlocks = 256;
+
 // Results of the limited entry points.
 inline constexpr int kProcessMissing = -2;    // no such line, rule or block
 inline constexpr int kProcessDone = 0;        // re-coloured, nothing left open

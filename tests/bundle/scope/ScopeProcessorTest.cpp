@@ -278,3 +278,12 @@ TEST(ScopeLineData, DeletedTextLeavesTheSegments) {
     p.buffer->DeleteText({1, 0}, 4);  // "b cd" goes: "a" and " ef" stay
     EXPECT_EQ(p.Segments(0), "0-1 s word | 1-2 s | 2-4 s word");
 }
+
+TEST(ScopeProcessor, NestingStopsAtTheBound) {
+    Processed p(R"j({"scopeName": "s", "patterns": [
+        {"begin": "\\(", "end": "\\)", "name": "p", "patterns": [{"include": "$self"}]}]})j",
+                std::u16string(Tool::kMaxOpenBlocks + 20, u'(') + u"\n)x");
+    EXPECT_EQ(p.Record(0).lineEnd->GetOpenBlocks().size(), Tool::kMaxOpenBlocks);
+    // The brackets past the bound are plain text; the first ")" closes the innermost block.
+    EXPECT_EQ(p.Record(1).lineEnd->GetOpenBlocks().size(), Tool::kMaxOpenBlocks - 1);
+}
