@@ -1,0 +1,120 @@
+#include "src/bundle/BundleLint.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+#include <system_error>
+
+#include "src/bundle/Bundle.h"
+#include "src/bundle/KeyEquivalent.h"
+#include "src/bundle/Preference.h"
+#include "src/tool/plist/PListLoader.h"
+
+namespace Vorlith::Bundle {
+
+namespace {
+
+struct ItemFolder {
+    const char* name;
+    const char* suffix;
+};
+
+constexpr ItemFolder kItemFolders[] = {
+    {kSyntaxesFolder, ".tmLanguage"},
+    {kPreferencesFolder, ".tmPreferences"},
+    {kCommandsFolder, ".tmCommand"},
+    {kSnippetsFolder, ".tmSnippet"},
+};
+
+std::vector<std::filesystem::path> SortedEntries(const std::filesystem::path& folder,
+                                                 bool folders) {
+    std::vector<std::filesystem::path> entries;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_directory(typeError) == folders) entries.push_back(it->path());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+class Linter {
+public:
+    void LintBundle(const std::filesystem::path& bundle) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(bundle / "info.plist", ec))
+            Load(bundle / "info.plist");
+        for (const ItemFolder& folder : kItemFolders) {
+            for (const auto& file : SortedEntries(bundle / folder.name, false)) {
+                if (IsItemFileName(file.filename().string(), folder.suffix))
+                    LintItem(file, std::string_view(folder.name) == kPreferencesFolder);
+            }
+        }
+    }
+
+    std::vector<LintProblem> problems;
+
+private:
+    std::shared_ptr<Tool::PListDict> Load(const std::filesystem::path& file) {
+        auto root = Tool::FindRootDict(Tool::PListLoader().Load(file));
+        if (!root) problems.push_back({LintProblem::Kind::kNotPropertyList, file, {}, {}, {}});
+        return root;
+    }
+
+    void LintItem(const std::filesystem::path& file, bool preference) {
+        const auto root = Load(file);
+        if (!root) return;
+        for (const auto& pair : root->Pairs()) {
+            if (!pair) continue;
+            const std::u16string& text = Tool::GetString(pair->Value());
+            if (pair->Key() == u"keyEquivalent" && !ParseKeyEquivalent(text).valid)
+                problems.push_back({LintProblem::Kind::kInvalidKeyEquivalent, file, {}, text, {}});
+            if (pair->Key() == u"uuid" && !text.empty()) {
+                const auto [earlier, inserted] = m_uuids.emplace(text, file);
+                if (!inserted)
+                    problems.push_back(
+                        {LintProblem::Kind::kDuplicateUUID, file, {}, text, earlier->second});
+            }
+        }
+        if (!preference) return;
+        const auto loaded = LoadPreference(*root);
+        for (const auto& item : loaded->items) {
+            if (IsPreferencePatternKey(item->key) && !item->value.empty() && !item->pattern)
+                problems.push_back(
+                    {LintProblem::Kind::kExpressionNotCompiling, file, item->key, item->value, {}});
+        }
+    }
+
+    std::map<std::u16string, std::filesystem::path> m_uuids;
+};
+
+}  // namespace
+
+const char* LintProblemName(LintProblem::Kind kind) {
+    switch (kind) {
+        case LintProblem::Kind::kNotPropertyList:
+            return "not a property list";
+        case LintProblem::Kind::kExpressionNotCompiling:
+            return "expression does not compile";
+        case LintProblem::Kind::kInvalidKeyEquivalent:
+            return "invalid key equivalent";
+        case LintProblem::Kind::kDuplicateUUID:
+            return "duplicate UUID";
+    }
+    return "";
+}
+
+std::vector<LintProblem> LintBundles(const std::vector<std::filesystem::path>& folders) {
+    Linter linter;
+    for (const auto& folder : folders) {
+        if (folder.native().find(".tmbundle") != std::string::npos) {
+            linter.LintBundle(folder);
+            continue;
+        }
+        for (const auto& bundle : SortedEntries(folder, true)) linter.LintBundle(bundle);
+    }
+    return std::move(linter.problems);
+}
+
+}  // namespace Vorlith::Bundle
