@@ -68,7 +68,8 @@ private:
         for (const auto& pair : root->Pairs()) {
             if (!pair) continue;
             const std::u16string& text = Tool::GetString(pair->Value());
-            if (pair->Key() == u"keyEquivalent" && !ParseKeyEquivalent(text).valid)
+            // An empty key equivalent only says that the item has no key.
+            if (pair->Key() == u"keyEquivalent" && !text.empty() && !ParseKeyEquivalent(text).valid)
                 problems.push_back({LintProblem::Kind::kInvalidKeyEquivalent, file, {}, text, {}});
             if (pair->Key() == u"uuid" && !text.empty()) {
                 const auto [earlier, inserted] = m_uuids.emplace(text, file);

@@ -13,5 +13,7 @@ void AddRegexCommand(CLI::App& app);
 void AddSelectorCommand(CLI::App& app);
 void AddPathsCommand(CLI::App& app);
 void AddSettingsCommand(CLI::App& app);
+void AddBundlesCommand(CLI::App& app);
+void AddLintCommand(CLI::App& app);
 
 }  // namespace Vorlith::Cli

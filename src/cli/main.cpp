@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     AddSelectorCommand(app);
     AddPathsCommand(app);
     AddSettingsCommand(app);
+    AddBundlesCommand(app);
+    AddLintCommand(app);
 
     try {
         app.parse(argc, argv);

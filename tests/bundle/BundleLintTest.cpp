@@ -22,6 +22,8 @@ TEST(LintBundles, FindsEachKindOfProblem) {
     WriteAll(bundle / "Commands/b.tmCommand",
              PListText(
                  "<key>keyEquivalent</key><string>@b</string><key>uuid</key><string>U-1</string>"));
+    WriteAll(bundle / "Commands/c.tmCommand",
+             PListText("<key>keyEquivalent</key><string></string>"));  // no key: fine
     WriteAll(bundle / "Commands/notes.txt", "ignored: not an item file name");
     WriteAll(bundle / "Snippets/empty.tmSnippet", "");
     WriteAll(bundle / "Preferences/p.tmPreferences", PListText(R"(
