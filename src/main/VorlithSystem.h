@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "src/bundle/BundleCatalogue.h"
 #include "src/main/Histories.h"
 #include "src/main/Settings.h"
 #include "src/main/SettingsStore.h"
@@ -87,6 +88,8 @@ public:
     Settings& GetSettings() { return m_settings; }
     Histories& GetHistories() { return m_histories; }
     ShellVariables& GetShellVariables() { return m_shellVariables; }
+    // Loaded by SystemInit from the shipped and the user bundle folders.
+    Bundle::BundleCatalogue& Bundles() { return m_bundles; }
     OpenOverrides& Overrides() { return m_overrides; }
     bool RegexLibraryLoaded() const { return m_regexLoaded; }
 
@@ -104,6 +107,7 @@ private:
     Settings m_settings;
     Histories m_histories;
     ShellVariables m_shellVariables;
+    Bundle::BundleCatalogue m_bundles;
     OpenOverrides m_overrides;
     bool m_regexLoaded = false;
     bool m_mainTraceOpen = false;  // SystemInit opened "Main"; SystemTerm closes it

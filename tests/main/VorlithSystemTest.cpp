@@ -185,3 +185,25 @@ TEST(VorlithSystem, StartsAndStopsWithTheStandardServices) {
     EXPECT_EQ(again.GetShellVariables().Variables(),
               (std::vector<Vorlith::App::ShellVariable>{{u"LANG", u"ja_JP.UTF-8"}}));
 }
+
+TEST(VorlithSystem, StartLoadsTheShippedAndUserBundles) {
+    Fixture f;
+    const auto paths = PathsIn(f.folder.Path());
+    const std::string command =
+        "<plist><dict><key>name</key><string>Run</string><key>uuid</key><string>U</string>"
+        "</dict></plist>";
+    fs::create_directories(paths.bundles / "Ruby.tmbundle/Commands");
+    WriteAll(paths.bundles / "Ruby.tmbundle/Commands/run.tmCommand", command);
+    fs::create_directories(paths.userBundles / "Mine.tmbundle/Commands");
+    WriteAll(paths.userBundles / "Mine.tmbundle/Commands/run.tmCommand", command);
+
+    VorlithSystem system(f.ui, paths, f.Services());
+    ASSERT_TRUE(system.Start());
+    const auto& bundles = system.Bundles().Bundles();
+    ASSERT_EQ(bundles.size(), 2u);
+    EXPECT_EQ(bundles[0]->name, u"Ruby");
+    EXPECT_TRUE(bundles[0]->shipped);
+    EXPECT_EQ(bundles[1]->name, u"Mine");
+    EXPECT_FALSE(bundles[1]->shipped);
+    EXPECT_EQ(bundles[1]->commands.size(), 1u);
+}
