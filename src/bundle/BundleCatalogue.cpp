@@ -104,6 +104,8 @@ bool BundleCatalogue::LoadAllBundles() {
 }
 
 std::shared_ptr<Bundle> BundleCatalogue::FindBundleByName(std::u16string_view name) const {
+    // A folder without ".tmbundle" loads without a name; no name finds it.
+    if (name.empty()) return nullptr;
     for (const auto& bundle : m_bundles) {
         if (BundleNamesEqual(bundle->name, name)) return bundle;
     }

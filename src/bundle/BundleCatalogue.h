@@ -28,7 +28,8 @@ public:
     // exists but cannot be read.
     bool LoadAllBundles();
 
-    // The first bundle whose name equals `name` ignoring case; null if none.
+    // The first bundle whose name equals `name` ignoring case; null if none,
+    // and always null for an empty name.
     std::shared_ptr<Bundle> FindBundleByName(std::u16string_view name) const;
 
     // Copies each listed bundle's stamp from the install file; a missing file

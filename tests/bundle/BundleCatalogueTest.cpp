@@ -162,19 +162,22 @@ TEST(LoadBundle, ItemFileNamesAndFolders) {
 
 TEST(LoadBundle, FolderWithoutBundleExtensionHasNoName) {
     TempFolder shipped;
+    TempFolder user;
     WriteFile(shipped / "Plain/Commands/a.tmCommand", CommandText("a", "U-A"));
+    WriteFile(user / "Other/Commands/a.tmCommand", CommandText("b", "U-A"));
     WriteAll(shipped / kInstallFile,
              "<vorlith><bundle><name>Plain.tmbundle</name><modified>1</modified></bundle>"
-             "<bundle><name></name><modified>2</modified></bundle></vorlith>");
-    BundleCatalogue catalogue(shipped.Path(), "");
+             "<bundle><name>.tmbundle</name><modified>2</modified></bundle></vorlith>");
+    BundleCatalogue catalogue(shipped.Path(), user.Path());
     ASSERT_TRUE(catalogue.LoadAllBundles());
-    ASSERT_EQ(catalogue.Bundles().size(), 1u);
+    ASSERT_EQ(catalogue.Bundles().size(), 2u);  // two nameless bundles are not merged
     const auto& plain = catalogue.Bundles()[0];
     EXPECT_EQ(plain->name, u"");
     EXPECT_TRUE(plain->path.empty());
-    EXPECT_EQ(plain->commands.size(), 1u);
-    // An entry named "Plain.tmbundle" looks for "Plain"; only an empty name would match.
-    EXPECT_EQ(plain->modified, u"2");
+    ASSERT_EQ(plain->commands.size(), 1u);
+    EXPECT_EQ(plain->commands[0]->name, u"a");
+    EXPECT_EQ(plain->modified, u"");  // not even an entry whose name comes out empty
+    EXPECT_FALSE(catalogue.Bundles()[1]->shipped);
 }
 
 TEST(InstallFile, ReadCopiesStampsByName) {
