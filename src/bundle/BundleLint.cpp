@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "libkel_onig/Pattern.h"
 #include "src/bundle/Bundle.h"
 #include "src/bundle/KeyEquivalent.h"
 #include "src/bundle/Preference.h"
@@ -48,7 +49,7 @@ public:
         for (const ItemFolder& folder : kItemFolders) {
             for (const auto& file : SortedEntries(bundle / folder.name, false)) {
                 if (IsItemFileName(file.filename().string(), folder.suffix))
-                    LintItem(file, std::string_view(folder.name) == kPreferencesFolder);
+                    LintItem(file, folder.name);
             }
         }
     }
@@ -62,7 +63,7 @@ private:
         return root;
     }
 
-    void LintItem(const std::filesystem::path& file, bool preference) {
+    void LintItem(const std::filesystem::path& file, std::string_view folder) {
         const auto root = Load(file);
         if (!root) return;
         for (const auto& pair : root->Pairs()) {
@@ -78,12 +79,36 @@ private:
                         {LintProblem::Kind::kDuplicateUUID, file, {}, text, earlier->second});
             }
         }
-        if (!preference) return;
+        if (folder == kSyntaxesFolder) LintGrammarExpressions(file, *root);
+        if (folder != kPreferencesFolder) return;
         const auto loaded = LoadPreference(*root);
         for (const auto& item : loaded->items) {
             if (IsPreferencePatternKey(item->key) && !item->value.empty() && !item->pattern)
                 problems.push_back(
                     {LintProblem::Kind::kExpressionNotCompiling, file, item->key, item->value, {}});
+        }
+    }
+
+    // The expressions of a grammar that compile on their own: every "match" and
+    // "begin" of every rule, and the folding markers. An "end" may refer to the
+    // groups of its "begin", so it is only compiled once the begin has matched.
+    void LintGrammarExpressions(const std::filesystem::path& file, const Tool::PListItem& node) {
+        if (node.GetType() == Tool::PListItem::kArray) {
+            for (const auto& child : static_cast<const Tool::PListArray&>(node).Items())
+                if (child) LintGrammarExpressions(file, *child);
+            return;
+        }
+        if (node.GetType() != Tool::PListItem::kDict) return;
+        for (const auto& pair : static_cast<const Tool::PListDict&>(node).Pairs()) {
+            if (!pair || !pair->Value()) continue;
+            const std::u16string& key = pair->Key();
+            const std::u16string& text = Tool::GetString(pair->Value());
+            if ((key == u"match" || key == u"begin" || key == u"foldingStartMarker" ||
+                 key == u"foldingStopMarker") &&
+                !text.empty() && !libkel_onig::CreatePattern(text))
+                problems.push_back(
+                    {LintProblem::Kind::kExpressionNotCompiling, file, key, text, {}});
+            LintGrammarExpressions(file, *pair->Value());
         }
     }
 

@@ -13,7 +13,8 @@ namespace Vorlith::Bundle {
 struct LintProblem {
     enum class Kind {
         kNotPropertyList,         // an item file or info.plist without a root dictionary
-        kExpressionNotCompiling,  // a preference pattern that does not compile (key, text)
+        kExpressionNotCompiling,  // a preference pattern or a grammar's match, begin or
+                                  // folding marker that does not compile (key, text)
         kInvalidKeyEquivalent,    // a "keyEquivalent" that names no key (text)
         kDuplicateUUID,           // a UUID already used by an earlier file (text, otherFile)
     };
@@ -29,8 +30,8 @@ struct LintProblem {
 const char* LintProblemName(LintProblem::Kind kind);
 
 // Each folder is a bundle when its path holds ".tmbundle", else a folder of
-// bundles. Files are read in name order, so reports are stable. Grammar
-// expressions and includes are not checked here.
+// bundles. Files are read in name order, so reports are stable. A grammar's
+// "end" expressions and its includes are not checked here.
 std::vector<LintProblem> LintBundles(const std::vector<std::filesystem::path>& folders);
 
 }  // namespace Vorlith::Bundle

@@ -15,6 +15,15 @@ TEST(LintBundles, FindsEachKindOfProblem) {
     fs::create_directories(bundle / "Commands");
     fs::create_directories(bundle / "Preferences");
     fs::create_directories(bundle / "Snippets");
+    fs::create_directories(bundle / "Syntaxes");
+    WriteAll(bundle / "Syntaxes/g.tmLanguage", PListText(R"(
+        <key>foldingStartMarker</key><string>\{\s*$</string>
+        <key>patterns</key><array>
+            <dict><key>match</key><string>def</string></dict>
+            <dict><key>begin</key><string>(["'])</string><key>end</key><string></string>
+                  <key>patterns</key><array><dict><key>match</key><string>[a-</string></dict></array>
+            </dict>
+        </array>)"));
     WriteAll(bundle / "info.plist", "not a plist");
     WriteAll(bundle / "Commands/a.tmCommand",
              PListText(
@@ -42,6 +51,7 @@ TEST(LintBundles, FindsEachKindOfProblem) {
     };
     const Expected expected[] = {
         {Kind::kNotPropertyList, "info.plist", u"", u""},
+        {Kind::kExpressionNotCompiling, "Syntaxes/g.tmLanguage", u"match", u"[a-"},
         {Kind::kExpressionNotCompiling, "Preferences/p.tmPreferences", u"increaseIndentPattern",
          u"(open"},
         {Kind::kInvalidKeyEquivalent, "Commands/a.tmCommand", u"", u"^0"},
