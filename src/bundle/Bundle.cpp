@@ -19,6 +19,7 @@ ItemReader AppendTo(std::vector<std::shared_ptr<Item>>& items,
                     std::shared_ptr<Item> (*load)(const Tool::PListDict&)) {
     return [&items, load](const Tool::PListDict& root, const std::filesystem::path& file) {
         auto item = load(root);
+        if (!item) return;  // a loader may refuse a file
         item->filePath = file;
         items.push_back(std::move(item));
     };
