@@ -99,6 +99,11 @@ bool Matcher::Find() {
     return true;
 }
 
+bool Matcher::FindFrom(std::size_t position) {
+    m_position = position;
+    return Find();
+}
+
 bool Matcher::MatchAtStart() {
     ClearRegion();
     const OnigUChar* start = Bytes(m_text);

@@ -38,6 +38,9 @@ public:
     // scan moves on by one character, so it always ends; nothing is found once
     // the position has reached the text end.
     bool Find();
+    // Find, starting at `position` instead of where the scan stands (a
+    // tokenizer that moves its own position between searches).
+    bool FindFrom(std::size_t position);
     // Whether the expression matches at the text start (not necessarily to its end).
     bool MatchAtStart();
 

@@ -15,5 +15,10 @@ void AddPathsCommand(CLI::App& app);
 void AddSettingsCommand(CLI::App& app);
 void AddBundlesCommand(CLI::App& app);
 void AddLintCommand(CLI::App& app);
+void AddCatCommand(CLI::App& app);
+void AddConvertCommand(CLI::App& app);
+void AddScopesCommand(CLI::App& app);
+void AddHighlightCommand(CLI::App& app);
+void AddScopeAtCommand(CLI::App& app);
 
 }  // namespace Vorlith::Cli

@@ -23,6 +23,11 @@ int main(int argc, char** argv) {
     AddSettingsCommand(app);
     AddBundlesCommand(app);
     AddLintCommand(app);
+    AddCatCommand(app);
+    AddConvertCommand(app);
+    AddScopesCommand(app);
+    AddHighlightCommand(app);
+    AddScopeAtCommand(app);
 
     try {
         app.parse(argc, argv);

@@ -1,0 +1,92 @@
+#include "src/bundle/grammar/PatternSearch.h"
+
+#include <atomic>
+#include <string>
+#include <string_view>
+
+namespace Vorlith::Bundle {
+
+namespace {
+
+// The source with every unescaped \G replaced by an assertion that never holds;
+// the source itself when it has none.
+std::u16string WithoutAnchor(std::u16string_view source, bool* found) {
+    std::u16string result;
+    result.reserve(source.size() + 8);
+    *found = false;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (source[i] == u'\\' && i + 1 < source.size()) {
+            if (source[i + 1] == u'G') {
+                result += u"(?!)";
+                *found = true;
+            } else {
+                result += source[i];
+                result += source[i + 1];
+            }
+            ++i;
+            continue;
+        }
+        result += source[i];
+    }
+    return result;
+}
+
+}  // namespace
+
+PatternSearch::PatternSearch(std::shared_ptr<const libkel_onig::Pattern> pattern)
+    : m_pattern(std::move(pattern)) {
+    m_matcher = libkel_onig::Matcher::Create(m_pattern, std::u16string_view{});
+    m_lastMatcher = m_matcher.get();
+    if (m_pattern) WithoutAnchor(m_pattern->Source(), &m_usesAnchor);
+}
+
+bool PatternSearch::Search(std::uint64_t textStamp, const char16_t* text, std::size_t length,
+                           std::size_t from, std::size_t limit, bool atAnchor) {
+    if (!m_matcher || from >= limit) return false;
+    libkel_onig::Matcher* matcher = m_matcher.get();
+    if (m_usesAnchor) {
+        if (!atAnchor) {
+            if (!m_matcherAwayFromAnchor) {
+                bool found = false;
+                m_matcherAwayFromAnchor = libkel_onig::Matcher::Create(
+                    libkel_onig::CreatePattern(WithoutAnchor(m_pattern->Source(), &found),
+                                               kGrammarPatternOptions),
+                    std::u16string_view{});
+                if (!m_matcherAwayFromAnchor) return false;
+            }
+            matcher = m_matcherAwayFromAnchor.get();
+            if (textStamp != m_awayTextStamp) {
+                matcher->Reset(std::u16string_view(text, length));
+                m_awayTextStamp = textStamp;
+            }
+        }
+    } else if (textStamp == m_textStamp && from >= m_searchedFrom) {
+        // The remembered search is still good: it found nothing, or nothing before its match.
+        if (m_start < 0) return false;
+        if (from <= static_cast<std::size_t>(m_start))
+            return static_cast<std::size_t>(m_start) < limit;
+    }
+    if (matcher == m_matcher.get() && textStamp != m_textStamp) {
+        matcher->Reset(std::u16string_view(text, length));
+        m_textStamp = textStamp;
+    }
+    m_lastMatcher = matcher;
+    m_searchedFrom = from;
+    // The engine is not told the limit: its optimiser can miss a match that
+    // starts before a limited search range when the literal it looks for lies
+    // beyond it. So every search covers the rest of the text.
+    if (matcher->FindFrom(from)) {
+        m_start = matcher->GroupStart(0);
+        m_end = matcher->GroupEnd(0);
+        if (m_start >= 0) return static_cast<std::size_t>(m_start) < limit;
+    }
+    m_start = m_end = -1;
+    return false;
+}
+
+std::uint64_t NewTextStamp() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+
+}  // namespace Vorlith::Bundle

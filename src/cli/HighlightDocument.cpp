@@ -1,0 +1,66 @@
+#include "src/cli/HighlightDocument.h"
+
+#include "src/bundle/grammar/GrammarLoader.h"
+#include "src/bundle/scope/BufferText.h"
+#include "src/bundle/scope/ScopeLineData.h"
+#include "src/bundle/scope/ScopeProcessor.h"
+#include "src/cli/CliOutput.h"
+#include "src/tool/HighlightWriter.h"
+#include "veraz/Utf.h"
+#include "veraz/ozMappedFile.h"
+
+namespace Vorlith::Cli {
+
+std::unique_ptr<ColouredDocument> LoadColouredDocument(const GrammarOptions& options,
+                                                       const std::string& file) {
+    auto document = std::make_unique<ColouredDocument>();
+    for (const std::string& grammarFile : options.grammarFiles) {
+        auto language = Bundle::LoadLanguageFile(grammarFile);
+        if (!language) throw Failure("not a grammar: " + grammarFile);
+        document->grammars.Add(std::move(language));
+    }
+    document->grammars.LinkAllGrammars();
+
+    if (!options.scope.empty()) {
+        const std::u16string scope = veraz::Utf8ToUtf16(options.scope);
+        for (const auto& candidate : document->grammars.Languages()) {
+            if (candidate->scopeName == scope) {
+                document->language = candidate;
+                break;
+            }
+        }
+        if (!document->language) throw Failure("no grammar with scope " + options.scope);
+    } else {
+        document->language = document->grammars.FindLanguageForFile(veraz::Utf8ToUtf16(file));
+        if (!document->language) throw Failure("no grammar for the extension of " + file);
+    }
+
+    veraz::ozMappedFile mapped;
+    if (!mapped.Open(file)) throw Failure("cannot read " + file);
+    std::string_view bytes = mapped.View();
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    document->buffer = Tool::MakeBufferFromText(veraz::Utf8ToUtf16(bytes));
+
+    Tool::ScopeProcessor processor(*document->buffer);
+    processor.Process(0, document->language.get());
+    return document;
+}
+
+void WriteHighlightedLines(const Model::Buffer& buffer, Tool::HighlightWriter& writer) {
+    std::vector<Tool::HighlightSegment> segments;
+    const std::uint32_t count = buffer.GetLineCount();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Model::Line& line = *buffer.GetLine(i);
+        if (i + 1 == count && i > 0 && line.GetContent().empty()) break;
+        segments.clear();
+        if (const Model::ScopeLineData* record = Model::ScopeLineData::Get(line)) {
+            for (const auto& segment : record->root->children) {
+                if (segment->length > 0)
+                    segments.push_back({segment->column, segment->length, segment->GetName()});
+            }
+        }
+        writer.AddLine(line.GetContent(), segments);
+    }
+}
+
+}  // namespace Vorlith::Cli
