@@ -3,6 +3,7 @@
 #include <functional>
 #include <system_error>
 
+#include "src/bundle/grammar/GrammarLoader.h"
 #include "src/tool/plist/PListLoader.h"
 #include "veraz/Utf.h"
 
@@ -38,6 +39,10 @@ void ScanItemFolder(const std::filesystem::path& folder, const std::string& suff
         const auto root = Tool::FindRootDict(Tool::PListLoader().Load(file));
         if (root) read(*root, file);
     }
+}
+
+std::shared_ptr<Language> LoadLanguageItem(const Tool::PListDict& root) {
+    return LoadLanguage(&root);
 }
 
 std::filesystem::path WithoutTrailingSeparator(std::filesystem::path path) {
@@ -81,8 +86,8 @@ std::shared_ptr<Bundle> LoadBundle(const std::filesystem::path& folderPath) {
         } else if (entryName == kSnippetsFolder) {
             ScanItemFolder(it->path(), ".tmSnippet", AppendTo(bundle->snippets, &LoadSnippet));
         } else if (entryName == kSyntaxesFolder) {
-            // Grammar hook: ".tmLanguage" files (and ".plist") of this folder are
-            // read by the grammar model into bundle->languages once it joins.
+            ScanItemFolder(it->path(), ".tmLanguage",
+                           AppendTo(bundle->languages, &LoadLanguageItem));
         }
     }
     return bundle;

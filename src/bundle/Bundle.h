@@ -9,10 +9,9 @@
 #include "src/bundle/Menu.h"
 #include "src/bundle/Preference.h"
 #include "src/bundle/Snippet.h"
+#include "src/bundle/grammar/Language.h"
 
 namespace Vorlith::Bundle {
-
-class Language;
 
 // One bundle folder: its grammars, preferences, snippets and commands, each
 // from a property-list file of its own, and the description of its info.plist.
@@ -27,7 +26,7 @@ public:
     std::u16string modified;    // the stamp it was installed under; empty if none
     bool shipped = true;        // false for a user bundle that matched no shipped one
     bool userModified = false;  // it came from the user folder, or a user bundle was merged in
-    std::vector<std::shared_ptr<Language>> languages;  // filled once grammars join the catalogue
+    std::vector<std::shared_ptr<Language>> languages;
     std::vector<std::shared_ptr<Preference>> preferences;
     std::vector<std::shared_ptr<Snippet>> snippets;
     std::vector<std::shared_ptr<Command>> commands;

@@ -54,8 +54,7 @@ void MergeUserBundle(Bundle& shipped, const Bundle& user) {
     shipped.userModified = true;
     if (user.mainMenu) shipped.mainMenu = user.mainMenu;
     ReplaceOrAppend(shipped.preferences, user.preferences);
-    // Grammar hook: the user's languages replace or join the shipped ones here,
-    // between preferences and commands, once grammars join the catalogue.
+    ReplaceOrAppend(shipped.languages, user.languages);
     ReplaceOrAppend(shipped.commands, user.commands);
     ReplaceOrAppend(shipped.snippets, user.snippets);
 }
@@ -88,6 +87,8 @@ bool BundleCatalogue::ScanFolder(const std::filesystem::path& folder, bool userF
 
 bool BundleCatalogue::LoadAllBundles() {
     m_bundles.clear();
+    m_scopeDB.Clear();
+    m_grammars = GrammarList();
     if (!ScanFolder(m_shippedFolder, false) || !ScanFolder(m_userFolder, true)) return false;
     for (const auto& bundle : m_bundles) {
         if (bundle->mainMenu) ResolveMenu(*bundle->mainMenu, *bundle);
@@ -96,11 +97,44 @@ bool BundleCatalogue::LoadAllBundles() {
         PointBack(bundle->preferences, bundle);
         PointBack(bundle->snippets, bundle);
         PointBack(bundle->commands, bundle);
-        // Grammar hook: each language gets its back-reference here too.
+        PointBack(bundle->languages, bundle);
     }
-    // Grammar hook: register the grammars with the scope database and link
-    // their includes across the catalogue here, before the install file.
+    RegisterItems();
     return ReadInstallFile();
+}
+
+void BundleCatalogue::RegisterItems() {
+    m_scopeDB.Clear();
+    m_grammars = GrammarList();
+    for (const auto& bundle : m_bundles) {
+        for (const auto& language : bundle->languages) {
+            m_scopeDB.InsertGrammar(language);
+            m_grammars.Add(language);
+        }
+        // Settings go under the keys of the whole preference's selector, which a
+        // "scope" after "settings" still sets.
+        for (const auto& preference : bundle->preferences) {
+            for (const auto& item : preference->items)
+                m_scopeDB.InsertSetting(PreferenceSettingKind::kString, preference->scope, item);
+            for (const auto& item : preference->arrayItems)
+                m_scopeDB.InsertSetting(PreferenceSettingKind::kList, preference->scope, item);
+            for (const auto& item : preference->pairsItems)
+                m_scopeDB.InsertSetting(PreferenceSettingKind::kPairs, preference->scope, item);
+        }
+        for (const auto& snippet : bundle->snippets) m_scopeDB.InsertSnippet(snippet);
+    }
+    m_grammars.LinkAllGrammars();
+}
+
+std::shared_ptr<Language> BundleCatalogue::FindLanguageByScope(
+    std::u16string_view scopeName) const {
+    for (const auto& language : m_grammars.Languages())
+        if (language->scopeName == scopeName) return language;
+    return nullptr;
+}
+
+std::shared_ptr<Language> BundleCatalogue::FindLanguageForFile(std::u16string_view path) const {
+    return m_grammars.FindLanguageForFile(path);
 }
 
 std::shared_ptr<Bundle> BundleCatalogue::FindBundleByName(std::u16string_view name) const {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "src/bundle/Bundle.h"
+#include "src/bundle/ScopeDB.h"
+#include "src/bundle/grammar/GrammarList.h"
 
 namespace Vorlith::Bundle {
 
@@ -19,6 +21,10 @@ inline constexpr char kInstallFileName[] = "vorlith.install.xml";
 //   BundleCatalogue catalogue(paths.bundles, paths.userBundles);
 //   if (!catalogue.LoadAllBundles()) ...;
 //   for (const auto& bundle : catalogue.Bundles()) ...
+//   auto language = catalogue.FindLanguageForFile(u"main.rb");
+//
+// Loading files every grammar, preference setting and snippet into the
+// catalogue's scope database, then links the grammars' includes.
 class BundleCatalogue {
 public:
     BundleCatalogue(std::filesystem::path shippedFolder, std::filesystem::path userFolder);
@@ -39,16 +45,30 @@ public:
     // the write is atomic, so a failure (false) leaves the old file intact.
     bool WriteInstallFile() const;
 
+    // The first grammar, in bundle order and then grammar order, whose scope
+    // name is `scopeName`; null if none.
+    std::shared_ptr<Language> FindLanguageByScope(std::u16string_view scopeName) const;
+    // The first grammar with a file type equal to the file name's extension
+    // (case-sensitive); null without a dot or a match.
+    std::shared_ptr<Language> FindLanguageForFile(std::u16string_view path) const;
+
     const std::vector<std::shared_ptr<Bundle>>& Bundles() const { return m_bundles; }
+    // Every grammar of the catalogue in bundle order, linked.
+    const GrammarList& Grammars() const { return m_grammars; }
+    const ScopeDB& ScopeDatabase() const { return m_scopeDB; }
     const std::filesystem::path& ShippedFolder() const { return m_shippedFolder; }
     const std::filesystem::path& UserFolder() const { return m_userFolder; }
 
 private:
     bool ScanFolder(const std::filesystem::path& folder, bool userFolder);
+    // Files every item into the scope database and links the grammars.
+    void RegisterItems();
 
     std::filesystem::path m_shippedFolder;
     std::filesystem::path m_userFolder;
     std::vector<std::shared_ptr<Bundle>> m_bundles;
+    GrammarList m_grammars;
+    ScopeDB m_scopeDB;
 };
 
 // Merges a user bundle into a shipped one: the user's info.plist replaces the

@@ -134,7 +134,7 @@ void ResolveMenu(Menu& menu, const Bundle& bundle) {
     AddItems(index, bundle.commands);
     AddItems(index, bundle.snippets);
     AddItems(index, bundle.preferences);
-    // Grammars join the index once the grammar model is part of the catalogue.
+    AddItems(index, bundle.languages);
     ResolveEntries(menu.entries, index);
     menu.orderedItems.clear();
     for (const std::u16string& uuid : menu.ordering) {

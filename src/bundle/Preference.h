@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/bundle/BundleTraits.h"
+#include "src/bundle/ScopeDBEntries.h"
 #include "src/bundle/scope/ScopeSelector.h"
 
 namespace libkel_onig {
@@ -22,8 +23,11 @@ namespace Vorlith::Bundle {
 // What every setting starts with: the selector of its preference as it stood
 // when the setting was read (a "scope" key later in the file does not reach
 // it), and the key under "settings".
-class PreferenceSetting {
+class PreferenceSetting : public IScopeDBSetting {
 public:
+    const Tool::ScopeSelector& Scope() const override { return scope; }
+    const std::u16string& KeyName() const override { return key; }
+
     Tool::ScopeSelector scope;
     std::u16string key;
 };

@@ -5,6 +5,7 @@
 
 #include "src/bundle/BundleTraits.h"
 #include "src/bundle/KeyEquivalent.h"
+#include "src/bundle/ScopeDBEntries.h"
 #include "src/bundle/scope/ScopeSelector.h"
 
 namespace Vorlith::Tool {
@@ -15,9 +16,10 @@ namespace Vorlith::Bundle {
 
 // A snippet file of a bundle's "Snippets" folder: a text template offered by
 // its tab trigger or key equivalent where its selector matches.
-class Snippet : public BundleItem {
+class Snippet : public BundleItem, public IScopeDBSnippet {
 public:
     BundleItemKind Kind() const override { return BundleItemKind::kSnippet; }
+    const Tool::ScopeSelector& Scope() const override { return scope; }
 
     std::u16string content;
     Tool::ScopeSelector scope;

@@ -36,6 +36,11 @@ nlohmann::json ItemJson(const char* kind, const BundleItem& item,
 
 nlohmann::json ItemsJson(const Bundle::Bundle& bundle) {
     nlohmann::json items = nlohmann::json::array();
+    for (const auto& language : bundle.languages) {
+        nlohmann::json item = ItemJson("language", *language, {});
+        item["scope"] = veraz::Utf16ToUtf8(language->scopeName);
+        items.push_back(std::move(item));
+    }
     for (const auto& preference : bundle.preferences)
         items.push_back(ItemJson("preference", *preference, preference->scope));
     for (const auto& snippet : bundle.snippets) {

@@ -32,11 +32,11 @@ TEST(LoadAllBundles, EveryFixtureBundleLoadsEveryItem) {
     ASSERT_TRUE(catalogue.LoadAllBundles());
     struct Expected {
         std::u16string name;
-        std::size_t preferences, snippets, commands;
+        std::size_t languages, preferences, snippets, commands;
     };
     const Expected expected[] = {
-        {u"C", 15, 25, 2},      {u"HTML", 12, 41, 5},  {u"JavaScript", 4, 31, 2},
-        {u"Markdown", 8, 2, 3}, {u"Python", 7, 22, 4}, {u"Ruby", 11, 151, 5},
+        {u"C", 3, 15, 25, 2},      {u"HTML", 2, 12, 41, 5},  {u"JavaScript", 2, 4, 31, 2},
+        {u"Markdown", 1, 8, 2, 3}, {u"Python", 2, 7, 22, 4}, {u"Ruby", 3, 11, 151, 5},
     };
     ASSERT_EQ(catalogue.Bundles().size(), std::size(expected));
     for (const Expected& e : expected) {
@@ -46,6 +46,7 @@ TEST(LoadAllBundles, EveryFixtureBundleLoadsEveryItem) {
         EXPECT_EQ(bundle->path, FixtureBundles() / (veraz::Utf16ToUtf8(e.name) + ".tmbundle"));
         EXPECT_TRUE(bundle->shipped);
         EXPECT_FALSE(bundle->userModified);
+        EXPECT_EQ(bundle->languages.size(), e.languages);
         EXPECT_EQ(bundle->preferences.size(), e.preferences);
         EXPECT_EQ(bundle->snippets.size(), e.snippets);
         EXPECT_EQ(bundle->commands.size(), e.commands);
@@ -54,6 +55,11 @@ TEST(LoadAllBundles, EveryFixtureBundleLoadsEveryItem) {
         for (const auto& snippet : bundle->snippets) {
             EXPECT_EQ(snippet->bundle.lock(), bundle);
             EXPECT_EQ(snippet->filePath.parent_path().filename(), "Snippets");
+        }
+        for (const auto& language : bundle->languages) {
+            EXPECT_EQ(language->bundle.lock(), bundle);
+            EXPECT_EQ(language->filePath.parent_path().filename(), "Syntaxes");
+            EXPECT_TRUE(language->rootRule);
         }
     }
     // The menu's UUIDs name the bundle's own items.

@@ -38,7 +38,9 @@ TEST(BundlesCommand, CatalogueWithCountsFlagsAndItems) {
     EXPECT_EQ((*ruby)["path"], kBundles + "/Ruby.tmbundle");
     EXPECT_EQ((*ruby)["shipped"], true);
     EXPECT_EQ((*ruby)["counts"]["snippets"], 151);
-    EXPECT_EQ((*ruby)["items"].size(), 11u + 151u + 5u);
+    EXPECT_EQ((*ruby)["items"].size(), 3u + 11u + 151u + 5u);
+    EXPECT_EQ((*ruby)["items"][0]["kind"], "language");
+    EXPECT_FALSE((*ruby)["items"][0]["scope"].get<std::string>().empty());
 
     const nlohmann::json* mine = FindByName(bundles, "Mine");
     ASSERT_TRUE(mine);
