@@ -92,7 +92,9 @@ bool VorlithSystem::SystemInit() {
         veraz::LogWriteFormat(veraz::kLogErrors, "bundles: cannot read %s or %s",
                               m_paths.bundles.c_str(), m_paths.userBundles.c_str());
     }
-    // Then the themes.
+    m_themes.clear();
+    Tool::LoadThemes(m_paths.themes, m_themes);
+    Tool::LoadThemes(m_paths.userThemes, m_themes);
     return true;
 }
 
@@ -111,6 +113,7 @@ void VorlithSystem::SystemTerm() {
         veraz::TraceScope trace("App.Term");
         if (m_regexLoaded && m_services.unloadRegexLibrary) m_services.unloadRegexLibrary();
         m_regexLoaded = false;
+        m_themes.clear();
     }
     veraz::EndScope(kMainTrace);
     m_mainTraceOpen = false;

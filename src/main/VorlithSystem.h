@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "src/bundle/BundleCatalogue.h"
+#include "src/tool/Theme.h"
 #include "src/main/Histories.h"
 #include "src/main/Settings.h"
 #include "src/main/SettingsStore.h"
@@ -90,6 +91,8 @@ public:
     ShellVariables& GetShellVariables() { return m_shellVariables; }
     // Loaded by SystemInit from the shipped and the user bundle folders.
     Bundle::BundleCatalogue& Bundles() { return m_bundles; }
+    // Loaded by SystemInit: the program's themes, then the user's; released by SystemTerm.
+    const std::vector<std::shared_ptr<Tool::Theme>>& Themes() const { return m_themes; }
     OpenOverrides& Overrides() { return m_overrides; }
     bool RegexLibraryLoaded() const { return m_regexLoaded; }
 
@@ -108,6 +111,7 @@ private:
     Histories m_histories;
     ShellVariables m_shellVariables;
     Bundle::BundleCatalogue m_bundles;
+    std::vector<std::shared_ptr<Tool::Theme>> m_themes;
     OpenOverrides m_overrides;
     bool m_regexLoaded = false;
     bool m_mainTraceOpen = false;  // SystemInit opened "Main"; SystemTerm closes it

@@ -207,3 +207,25 @@ TEST(VorlithSystem, StartLoadsTheShippedAndUserBundles) {
     EXPECT_FALSE(bundles[1]->shipped);
     EXPECT_EQ(bundles[1]->commands.size(), 1u);
 }
+
+TEST(VorlithSystem, StartLoadsTheProgramThenTheUserThemes) {
+    Fixture f;
+    const auto paths = PathsIn(f.folder.Path());
+    const auto theme = [](const std::string& name) {
+        return "<plist><dict><key>name</key><string>" + name +
+               "</string><key>settings</key><array/></dict></plist>";
+    };
+    fs::create_directories(paths.themes);
+    WriteAll(paths.themes / "Shipped.tmTheme", theme("Shipped"));
+    WriteAll(paths.themes / "notes.txt", theme("Not a theme file name"));
+    fs::create_directories(paths.userThemes);
+    WriteAll(paths.userThemes / "Mine.plist", theme("Mine"));
+
+    VorlithSystem system(f.ui, paths, f.Services());
+    ASSERT_TRUE(system.Start());
+    ASSERT_EQ(system.Themes().size(), 2u);
+    EXPECT_EQ(system.Themes()[0]->Name(), u"Shipped");
+    EXPECT_EQ(system.Themes()[1]->Name(), u"Mine");
+    system.SystemTerm();
+    EXPECT_TRUE(system.Themes().empty());
+}
