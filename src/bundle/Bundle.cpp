@@ -1,5 +1,6 @@
 #include "src/bundle/Bundle.h"
 
+#include <algorithm>
 #include <functional>
 #include <system_error>
 
@@ -91,6 +92,27 @@ std::shared_ptr<Bundle> LoadBundle(const std::filesystem::path& folderPath) {
         }
     }
     return bundle;
+}
+
+std::vector<std::filesystem::path> ListBundleFolders(
+    const std::vector<std::filesystem::path>& folders) {
+    std::vector<std::filesystem::path> bundles;
+    for (const auto& folder : folders) {
+        if (folder.native().find(kBundleExtension) != std::string::npos) {
+            bundles.push_back(folder);
+            continue;
+        }
+        std::vector<std::filesystem::path> inside;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            std::error_code typeError;
+            if (it->is_directory(typeError)) inside.push_back(it->path());
+        }
+        std::sort(inside.begin(), inside.end());
+        bundles.insert(bundles.end(), inside.begin(), inside.end());
+    }
+    return bundles;
 }
 
 }  // namespace Vorlith::Bundle

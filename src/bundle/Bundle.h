@@ -48,4 +48,10 @@ bool IsItemFileName(const std::string& fileName, const std::string& itemSuffix);
 // for a folder that can be listed; null otherwise.
 std::shared_ptr<Bundle> LoadBundle(const std::filesystem::path& folderPath);
 
+// The bundle folders that tools were pointed at: each folder is a bundle when
+// its path holds ".tmbundle", else a folder of bundles, taken in name order so
+// that reports and choices are stable.
+std::vector<std::filesystem::path> ListBundleFolders(
+    const std::vector<std::filesystem::path>& folders);
+
 }  // namespace Vorlith::Bundle

@@ -27,14 +27,13 @@ constexpr ItemFolder kItemFolders[] = {
     {kSnippetsFolder, ".tmSnippet"},
 };
 
-std::vector<std::filesystem::path> SortedEntries(const std::filesystem::path& folder,
-                                                 bool folders) {
+std::vector<std::filesystem::path> SortedFiles(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> entries;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
         std::error_code typeError;
-        if (it->is_directory(typeError) == folders) entries.push_back(it->path());
+        if (!it->is_directory(typeError)) entries.push_back(it->path());
     }
     std::sort(entries.begin(), entries.end());
     return entries;
@@ -47,7 +46,7 @@ public:
         if (std::filesystem::is_regular_file(bundle / "info.plist", ec))
             Load(bundle / "info.plist");
         for (const ItemFolder& folder : kItemFolders) {
-            for (const auto& file : SortedEntries(bundle / folder.name, false)) {
+            for (const auto& file : SortedFiles(bundle / folder.name)) {
                 if (IsItemFileName(file.filename().string(), folder.suffix))
                     LintItem(file, folder.name);
             }
@@ -133,13 +132,7 @@ const char* LintProblemName(LintProblem::Kind kind) {
 
 std::vector<LintProblem> LintBundles(const std::vector<std::filesystem::path>& folders) {
     Linter linter;
-    for (const auto& folder : folders) {
-        if (folder.native().find(".tmbundle") != std::string::npos) {
-            linter.LintBundle(folder);
-            continue;
-        }
-        for (const auto& bundle : SortedEntries(folder, true)) linter.LintBundle(bundle);
-    }
+    for (const auto& bundle : ListBundleFolders(folders)) linter.LintBundle(bundle);
     return std::move(linter.problems);
 }
 

@@ -20,5 +20,6 @@ void AddConvertCommand(CLI::App& app);
 void AddScopesCommand(CLI::App& app);
 void AddHighlightCommand(CLI::App& app);
 void AddScopeAtCommand(CLI::App& app);
+void AddPrefCommand(CLI::App& app);
 
 }  // namespace Vorlith::Cli

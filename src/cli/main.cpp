@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     AddScopesCommand(app);
     AddHighlightCommand(app);
     AddScopeAtCommand(app);
+    AddPrefCommand(app);
 
     try {
         app.parse(argc, argv);
