@@ -17,6 +17,10 @@ struct LintProblem {
                                   // folding marker that does not compile (key, text)
         kInvalidKeyEquivalent,    // a "keyEquivalent" that names no key (text)
         kDuplicateUUID,           // a UUID already used by an earlier file (text, otherFile)
+        kIncludeUnresolved,       // a grammar include that finds no grammar or repository
+                                  // entry among the linted bundles (key "include", text)
+        kEndGroupMissing,         // an "end" back-reference to a group its "begin" lacks
+                                  // (key "end", text)
     };
 
     Kind kind;
@@ -30,8 +34,9 @@ struct LintProblem {
 const char* LintProblemName(LintProblem::Kind kind);
 
 // Each folder is a bundle when its path holds ".tmbundle", else a folder of
-// bundles. Files are read in name order, so reports are stable. A grammar's
-// "end" expressions and its includes are not checked here.
+// bundles. Files are read in name order, so reports are stable. Includes are
+// resolved across all the linted bundles' grammars, linked as the catalogue
+// links them, and reported last, once per grammar and include text.
 std::vector<LintProblem> LintBundles(const std::vector<std::filesystem::path>& folders);
 
 }  // namespace Vorlith::Bundle

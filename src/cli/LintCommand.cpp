@@ -50,7 +50,8 @@ void AddLintCommand(CLI::App& app) {
     CLI::App* command = app.add_subcommand(
         "lint",
         "Check bundles for files that are not property lists, patterns that do not "
-        "compile, invalid key equivalents and duplicate UUIDs (JSON; exit 1 on a problem)");
+        "compile, grammar ends that name groups their begin lacks, includes that resolve "
+        "nowhere, invalid key equivalents and duplicate UUIDs (JSON; exit 1 on a problem)");
     command->add_option("--bundles", options->bundles,
                         "A bundle, or a folder of bundles (repeatable; default: the editor's own)");
     command->callback([options] { RunLint(*options); });

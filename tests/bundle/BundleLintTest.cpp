@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "src/bundle/BundleLint.h"
 #include "tests/TempFolder.h"
 #include "tests/bundle/BundleTestSupport.h"
@@ -19,11 +21,24 @@ TEST(LintBundles, FindsEachKindOfProblem) {
     WriteAll(bundle / "Syntaxes/g.tmLanguage", PListText(R"(
         <key>foldingStartMarker</key><string>\{\s*$</string>
         <key>patterns</key><array>
-            <dict><key>match</key><string>def</string></dict>
-            <dict><key>begin</key><string>(["'])</string><key>end</key><string></string>
+            <dict><key>match</key><string>\bdef\b</string></dict>
+            <dict><key>begin</key><string>(["'])</string><key>end</key><string>\1</string>
                   <key>patterns</key><array><dict><key>match</key><string>[a-</string></dict></array>
             </dict>
-        </array>)"));
+            <dict><key>begin</key><string>(a)(?:b)</string><key>end</key><string>\1\2</string></dict>
+            <dict><key>begin</key><string>(a)</string><key>end</key><string>[\1</string></dict>
+            <dict><key>begin</key><string>(?&lt;q&gt;a)(b)</string><key>end</key><string>\2</string></dict>
+            <dict><key>include</key><string>#word</string></dict>
+            <dict><key>include</key><string>#missing</string></dict>
+            <dict><key>include</key><string>source.other#entry</string></dict>
+            <dict><key>include</key><string>source.nowhere</string></dict>
+            <dict><key>include</key><string>source.nowhere</string></dict>
+            <dict><key>include</key><string>$self</string></dict>
+        </array>
+        <key>repository</key><dict><key>word</key><dict><key>match</key><string>\w+</string></dict></dict>)"));
+    WriteAll(bundle / "Syntaxes/h.tmLanguage", PListText(R"(
+        <key>scopeName</key><string>source.other</string>
+        <key>repository</key><dict><key>entry</key><dict><key>match</key><string>x</string></dict></dict>)"));
     WriteAll(bundle / "info.plist", "not a plist");
     WriteAll(bundle / "Commands/a.tmCommand",
              PListText(
@@ -52,14 +67,21 @@ TEST(LintBundles, FindsEachKindOfProblem) {
     const Expected expected[] = {
         {Kind::kNotPropertyList, "info.plist", u"", u""},
         {Kind::kExpressionNotCompiling, "Syntaxes/g.tmLanguage", u"match", u"[a-"},
+        // Back-references are filled in before the end is compiled; plain
+        // groups count beside named ones.
+        {Kind::kEndGroupMissing, "Syntaxes/g.tmLanguage", u"end", u"\\1\\2"},
+        {Kind::kExpressionNotCompiling, "Syntaxes/g.tmLanguage", u"end", u"[\\1"},
         {Kind::kExpressionNotCompiling, "Preferences/p.tmPreferences", u"increaseIndentPattern",
          u"(open"},
         {Kind::kInvalidKeyEquivalent, "Commands/a.tmCommand", u"", u"^0"},
         {Kind::kDuplicateUUID, "Commands/b.tmCommand", u"", u"U-1"},
         {Kind::kNotPropertyList, "Snippets/empty.tmSnippet", u"", u""},
+        // Includes come last, once per grammar and text, after linking every grammar.
+        {Kind::kIncludeUnresolved, "Syntaxes/g.tmLanguage", u"include", u"#missing"},
+        {Kind::kIncludeUnresolved, "Syntaxes/g.tmLanguage", u"include", u"source.nowhere"},
     };
     // In a stable order: info.plist, then grammars, preferences, commands and
-    // snippets, each folder's files by name.
+    // snippets, each folder's files by name, then the includes.
     ASSERT_EQ(problems.size(), std::size(expected));
     for (std::size_t i = 0; i < problems.size(); ++i) {
         SCOPED_TRACE(i);
@@ -74,13 +96,22 @@ TEST(LintBundles, FindsEachKindOfProblem) {
     EXPECT_EQ(duplicate->otherFile, bundle / "Commands/a.tmCommand");
 }
 
-TEST(LintBundles, FixtureBundlesHoldOnlyUnusableKeyEquivalents) {
+TEST(LintBundles, FixtureBundlesHoldUnusableKeysAndIncludesOfAbsentGrammars) {
     // The real bundles carry a raw control character and a function-key
-    // character, which name no key here; nothing else is wrong with them.
-    const auto problems = LintBundles({FixtureBundles()});
-    ASSERT_FALSE(problems.empty());
-    for (const auto& problem : problems) {
+    // character, which name no key here, and include grammars of bundles that
+    // are not among them; every other include resolves.
+    std::multiset<std::string> unresolved;
+    for (const auto& problem : LintBundles({FixtureBundles()})) {
         SCOPED_TRACE(problem.file.string());
-        EXPECT_EQ(problem.kind, Kind::kInvalidKeyEquivalent);
+        if (problem.kind == Kind::kIncludeUnresolved)
+            unresolved.insert(problem.file.filename().string() + " " +
+                              veraz::Utf16ToUtf8(problem.text));
+        else
+            EXPECT_EQ(problem.kind, Kind::kInvalidKeyEquivalent);
     }
+    const std::multiset<std::string> expected = {
+        "HTML.plist source.css",      "Python.tmLanguage source.sql", "Ruby.plist text.xml",
+        "Ruby.plist source.sql",      "Ruby.plist source.css",        "Ruby.plist source.js.jquery",
+        "Ruby.plist source.shell",    "Ruby.plist source.lua"};
+    EXPECT_EQ(unresolved, expected);
 }

@@ -58,11 +58,14 @@ TEST(BundlesCommand, CatalogueWithCountsFlagsAndItems) {
 TEST(LintCommand, ReportsProblemsWithExitCodeOne) {
     const CliResult fixtures = RunCli({"lint", "--bundles", kBundles});
     EXPECT_EQ(fixtures.exitCode, 1);
-    EXPECT_EQ(fixtures.err, "vorlith-cli: 2 problem(s) found\n");
+    // Two unusable key equivalents, and eight includes of grammars no fixture bundle has.
+    EXPECT_EQ(fixtures.err, "vorlith-cli: 10 problem(s) found\n");
     const auto problems = nlohmann::json::parse(fixtures.out)["problems"];
-    ASSERT_EQ(problems.size(), 2u);
+    ASSERT_EQ(problems.size(), 10u);
     EXPECT_EQ(problems[0]["problem"], "invalid key equivalent");
     EXPECT_EQ(problems[0]["text"], "\x03");
+    EXPECT_EQ(problems[2]["problem"], "include resolves nowhere");
+    EXPECT_EQ(problems[2]["key"], "include");
 
     TempFolder clean;
     std::filesystem::create_directories(clean / "Ok.tmbundle/Commands");
