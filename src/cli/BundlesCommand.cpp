@@ -39,6 +39,9 @@ nlohmann::json ItemsJson(const Bundle::Bundle& bundle) {
     for (const auto& language : bundle.languages) {
         nlohmann::json item = ItemJson("language", *language, {});
         item["scope"] = veraz::Utf16ToUtf8(language->scopeName);
+        item["keyEquivalent"] = language->keyEquivalent.empty()
+                                    ? nlohmann::json(nullptr)
+                                    : KeyJson(ParseKeyEquivalent(language->keyEquivalent));
         items.push_back(std::move(item));
     }
     for (const auto& preference : bundle.preferences)
