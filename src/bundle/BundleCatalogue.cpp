@@ -85,10 +85,14 @@ bool BundleCatalogue::ScanFolder(const std::filesystem::path& folder, bool userF
     return !ec;
 }
 
-bool BundleCatalogue::LoadAllBundles() {
+void BundleCatalogue::Clear() {
     m_bundles.clear();
     m_scopeDB.Clear();
     m_grammars = GrammarList();
+}
+
+bool BundleCatalogue::LoadAllBundles() {
+    Clear();  // a rebuild that stops early leaves nothing of the previous catalogue behind
     if (!ScanFolder(m_shippedFolder, false) || !ScanFolder(m_userFolder, true)) return false;
     for (const auto& bundle : m_bundles) {
         if (bundle->mainMenu) ResolveMenu(*bundle->mainMenu, *bundle);
@@ -104,8 +108,6 @@ bool BundleCatalogue::LoadAllBundles() {
 }
 
 void BundleCatalogue::RegisterItems() {
-    m_scopeDB.Clear();
-    m_grammars = GrammarList();
     for (const auto& bundle : m_bundles) {
         for (const auto& language : bundle->languages) {
             m_scopeDB.InsertGrammar(language);

@@ -33,6 +33,8 @@ public:
     // False when a folder exists but cannot be listed, or the install file
     // exists but cannot be read.
     bool LoadAllBundles();
+    // Forgets every bundle, grammar and scope database entry (the program ends).
+    void Clear();
 
     // The first bundle whose name equals `name` ignoring case; null if none,
     // and always null for an empty name.
@@ -61,7 +63,8 @@ public:
 
 private:
     bool ScanFolder(const std::filesystem::path& folder, bool userFolder);
-    // Files every item into the scope database and links the grammars.
+    // Files every item of the loaded bundles into the (emptied) scope database
+    // and links the grammars.
     void RegisterItems();
 
     std::filesystem::path m_shippedFolder;

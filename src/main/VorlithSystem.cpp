@@ -114,6 +114,7 @@ void VorlithSystem::SystemTerm() {
         if (m_regexLoaded && m_services.unloadRegexLibrary) m_services.unloadRegexLibrary();
         m_regexLoaded = false;
         m_themes.clear();
+        m_bundles.Clear();
     }
     veraz::EndScope(kMainTrace);
     m_mainTraceOpen = false;

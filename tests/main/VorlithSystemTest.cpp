@@ -206,6 +206,8 @@ TEST(VorlithSystem, StartLoadsTheShippedAndUserBundles) {
     EXPECT_EQ(bundles[1]->name, u"Mine");
     EXPECT_FALSE(bundles[1]->shipped);
     EXPECT_EQ(bundles[1]->commands.size(), 1u);
+    system.SystemTerm();
+    EXPECT_TRUE(system.Bundles().Bundles().empty());
 }
 
 TEST(VorlithSystem, StartLoadsTheProgramThenTheUserThemes) {
