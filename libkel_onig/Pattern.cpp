@@ -32,6 +32,12 @@ Pattern::~Pattern() {
     onig_free(m_handle);
 }
 
+int Pattern::CaptureCount() const {
+    if (!m_handle) return 0;
+    detail::LibraryLock lock;
+    return lock.Usable() ? onig_number_of_captures(m_handle) : 0;
+}
+
 std::shared_ptr<Pattern> CreatePattern(std::u16string_view source, unsigned options) {
     if (source.empty()) return nullptr;
     auto pattern = std::make_shared<Pattern>(source, options);

@@ -39,6 +39,8 @@ public:
     Handle GetHandle() const { return m_handle; }
     // The expression text; empty when compiling failed.
     const std::u16string& Source() const { return m_source; }
+    // How many numbered groups a match fills (group 0 not counted); 0 when invalid.
+    int CaptureCount() const;
 
 private:
     Handle m_handle = nullptr;

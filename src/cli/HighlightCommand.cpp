@@ -40,6 +40,9 @@ void RunHighlight(const HighlightOptions& options) {
 }  // namespace
 
 void AddGrammarOptions(CLI::App& command, GrammarOptions& options) {
+    command.add_option("--bundles", options.bundleFolders,
+                       "A bundle, or a folder of bundles, whose grammars to load (repeatable; "
+                       "in name order, before any --grammar-file)");
     command.add_option("--grammar-file", options.grammarFiles,
                        "Grammar property list to load (repeat; later ones may be included by "
                        "scope name)");

@@ -1,5 +1,6 @@
 #include "src/cli/HighlightDocument.h"
 
+#include "src/bundle/Bundle.h"
 #include "src/bundle/grammar/GrammarLoader.h"
 #include "src/bundle/scope/BufferText.h"
 #include "src/bundle/scope/ScopeLineData.h"
@@ -14,6 +15,16 @@ namespace Vorlith::Cli {
 std::unique_ptr<ColouredDocument> LoadColouredDocument(const GrammarOptions& options,
                                                        const std::string& file) {
     auto document = std::make_unique<ColouredDocument>();
+    std::vector<std::filesystem::path> folders;
+    for (const std::string& folder : options.bundleFolders) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) throw Failure("not a folder: " + folder);
+        folders.emplace_back(folder);
+    }
+    for (const auto& folder : Bundle::ListBundleFolders(folders)) {
+        if (const auto bundle = Bundle::LoadBundle(folder))
+            for (const auto& language : bundle->languages) document->grammars.Add(language);
+    }
     for (const std::string& grammarFile : options.grammarFiles) {
         auto language = Bundle::LoadLanguageFile(grammarFile);
         if (!language) throw Failure("not a grammar: " + grammarFile);

@@ -17,25 +17,27 @@ class HighlightWriter;
 
 namespace Vorlith::Cli {
 
-// Which grammar colours a file: the grammar files to load and, optionally, the
-// scope name of the one to use (else the file's extension chooses).
+// Which grammar colours a file: the bundles and grammar files to load and,
+// optionally, the scope name of the one to use (else the file's extension
+// chooses, as the bundle catalogue does).
 struct GrammarOptions {
+    std::vector<std::string> bundleFolders;
     std::vector<std::string> grammarFiles;
     std::string scope;
 };
 
-// Adds --grammar-file and --scope to a subcommand.
+// Adds --bundles, --grammar-file and --scope to a subcommand.
 void AddGrammarOptions(CLI::App& command, GrammarOptions& options);
 
 // A UTF-8 file in a buffer, coloured by its grammar.
 struct ColouredDocument {
-    Bundle::GrammarList grammars;  // keeps the linked grammars alive
+    Bundle::GrammarList grammars;  // keeps the linked grammars alive: the bundles' first
     std::shared_ptr<Bundle::Language> language;
     std::shared_ptr<Model::Buffer> buffer;
 };
 
-// Throws Failure for a grammar file that is no grammar, a missing grammar or an
-// unreadable file.
+// Throws Failure for a bundle folder that cannot be read, a grammar file that
+// is no grammar, a missing grammar or an unreadable file.
 std::unique_ptr<ColouredDocument> LoadColouredDocument(const GrammarOptions& options,
                                                        const std::string& file);
 

@@ -13,10 +13,13 @@ void AddRegexCommand(CLI::App& app);
 void AddSelectorCommand(CLI::App& app);
 void AddPathsCommand(CLI::App& app);
 void AddSettingsCommand(CLI::App& app);
+void AddBundlesCommand(CLI::App& app);
+void AddLintCommand(CLI::App& app);
 void AddCatCommand(CLI::App& app);
 void AddConvertCommand(CLI::App& app);
 void AddScopesCommand(CLI::App& app);
 void AddHighlightCommand(CLI::App& app);
 void AddScopeAtCommand(CLI::App& app);
+void AddPrefCommand(CLI::App& app);
 
 }  // namespace Vorlith::Cli

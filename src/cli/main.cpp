@@ -21,11 +21,14 @@ int main(int argc, char** argv) {
     AddSelectorCommand(app);
     AddPathsCommand(app);
     AddSettingsCommand(app);
+    AddBundlesCommand(app);
+    AddLintCommand(app);
     AddCatCommand(app);
     AddConvertCommand(app);
     AddScopesCommand(app);
     AddHighlightCommand(app);
     AddScopeAtCommand(app);
+    AddPrefCommand(app);
 
     try {
         app.parse(argc, argv);

@@ -39,7 +39,8 @@ VorlithSystem::VorlithSystem(Ui& ui, SystemPaths paths, SystemServices services)
     : m_ui(ui),
       m_paths(std::move(paths)),
       m_services(std::move(services)),
-      m_shellVariables(m_services.shellVariablesFile) {}
+      m_shellVariables(m_services.shellVariablesFile),
+      m_bundles(m_paths.bundles, m_paths.userBundles) {}
 
 VorlithSystem::~VorlithSystem() { Exit(); }
 
@@ -85,7 +86,15 @@ bool VorlithSystem::SystemInit() {
     m_histories.Load(m_store, m_settings);
     // The key map joins here once it exists.
     m_shellVariables.Load(m_paths);
-    // Then the spelling dictionary, the command file, the bundle catalogue and the themes.
+    // The spelling dictionary and the command file join here once they exist.
+    // An unreadable bundle folder costs its bundles, not the start.
+    if (!m_bundles.LoadAllBundles()) {
+        veraz::LogWriteFormat(veraz::kLogErrors, "bundles: cannot read %s or %s",
+                              m_paths.bundles.c_str(), m_paths.userBundles.c_str());
+    }
+    m_themes.clear();
+    Tool::LoadThemes(m_paths.themes, m_themes);
+    Tool::LoadThemes(m_paths.userThemes, m_themes);
     return true;
 }
 
@@ -104,6 +113,8 @@ void VorlithSystem::SystemTerm() {
         veraz::TraceScope trace("App.Term");
         if (m_regexLoaded && m_services.unloadRegexLibrary) m_services.unloadRegexLibrary();
         m_regexLoaded = false;
+        m_themes.clear();
+        m_bundles.Clear();
     }
     veraz::EndScope(kMainTrace);
     m_mainTraceOpen = false;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "src/bundle/BundleCatalogue.h"
+#include "src/tool/Theme.h"
 #include "src/main/Histories.h"
 #include "src/main/Settings.h"
 #include "src/main/SettingsStore.h"
@@ -87,6 +89,10 @@ public:
     Settings& GetSettings() { return m_settings; }
     Histories& GetHistories() { return m_histories; }
     ShellVariables& GetShellVariables() { return m_shellVariables; }
+    // Loaded by SystemInit from the shipped and the user bundle folders.
+    Bundle::BundleCatalogue& Bundles() { return m_bundles; }
+    // Loaded by SystemInit: the program's themes, then the user's; released by SystemTerm.
+    const std::vector<std::shared_ptr<Tool::Theme>>& Themes() const { return m_themes; }
     OpenOverrides& Overrides() { return m_overrides; }
     bool RegexLibraryLoaded() const { return m_regexLoaded; }
 
@@ -104,6 +110,8 @@ private:
     Settings m_settings;
     Histories m_histories;
     ShellVariables m_shellVariables;
+    Bundle::BundleCatalogue m_bundles;
+    std::vector<std::shared_ptr<Tool::Theme>> m_themes;
     OpenOverrides m_overrides;
     bool m_regexLoaded = false;
     bool m_mainTraceOpen = false;  // SystemInit opened "Main"; SystemTerm closes it

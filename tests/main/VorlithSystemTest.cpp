@@ -185,3 +185,49 @@ TEST(VorlithSystem, StartsAndStopsWithTheStandardServices) {
     EXPECT_EQ(again.GetShellVariables().Variables(),
               (std::vector<Vorlith::App::ShellVariable>{{u"LANG", u"ja_JP.UTF-8"}}));
 }
+
+TEST(VorlithSystem, StartLoadsTheShippedAndUserBundles) {
+    Fixture f;
+    const auto paths = PathsIn(f.folder.Path());
+    const std::string command =
+        "<plist><dict><key>name</key><string>Run</string><key>uuid</key><string>U</string>"
+        "</dict></plist>";
+    fs::create_directories(paths.bundles / "Ruby.tmbundle/Commands");
+    WriteAll(paths.bundles / "Ruby.tmbundle/Commands/run.tmCommand", command);
+    fs::create_directories(paths.userBundles / "Mine.tmbundle/Commands");
+    WriteAll(paths.userBundles / "Mine.tmbundle/Commands/run.tmCommand", command);
+
+    VorlithSystem system(f.ui, paths, f.Services());
+    ASSERT_TRUE(system.Start());
+    const auto& bundles = system.Bundles().Bundles();
+    ASSERT_EQ(bundles.size(), 2u);
+    EXPECT_EQ(bundles[0]->name, u"Ruby");
+    EXPECT_TRUE(bundles[0]->shipped);
+    EXPECT_EQ(bundles[1]->name, u"Mine");
+    EXPECT_FALSE(bundles[1]->shipped);
+    EXPECT_EQ(bundles[1]->commands.size(), 1u);
+    system.SystemTerm();
+    EXPECT_TRUE(system.Bundles().Bundles().empty());
+}
+
+TEST(VorlithSystem, StartLoadsTheProgramThenTheUserThemes) {
+    Fixture f;
+    const auto paths = PathsIn(f.folder.Path());
+    const auto theme = [](const std::string& name) {
+        return "<plist><dict><key>name</key><string>" + name +
+               "</string><key>settings</key><array/></dict></plist>";
+    };
+    fs::create_directories(paths.themes);
+    WriteAll(paths.themes / "Shipped.tmTheme", theme("Shipped"));
+    WriteAll(paths.themes / "notes.txt", theme("Not a theme file name"));
+    fs::create_directories(paths.userThemes);
+    WriteAll(paths.userThemes / "Mine.plist", theme("Mine"));
+
+    VorlithSystem system(f.ui, paths, f.Services());
+    ASSERT_TRUE(system.Start());
+    ASSERT_EQ(system.Themes().size(), 2u);
+    EXPECT_EQ(system.Themes()[0]->Name(), u"Shipped");
+    EXPECT_EQ(system.Themes()[1]->Name(), u"Mine");
+    system.SystemTerm();
+    EXPECT_TRUE(system.Themes().empty());
+}

@@ -120,11 +120,7 @@ std::shared_ptr<Rule> LoadRuleIn(const Tool::PListItem* value, Language& languag
         } else if (key == u"match") {
             rule->SetMatch(text);
         } else if (key == u"begin") {
-            if (!rule->SetBegin(text) && veraz::LogEnabled(veraz::kLogErrors)) {
-                veraz::LogWriteFormat(veraz::kLogErrors, "Error: %s : %s",
-                                      veraz::Utf16ToUtf8(rule->name).c_str(),
-                                      veraz::Utf16ToUtf8(text).c_str());
-            }
+            rule->SetBegin(text);
         } else if (key == u"patterns") {
             LoadPatterns(item, rule->patterns, language, inRepository, inner);
         } else if (key == u"captures") {

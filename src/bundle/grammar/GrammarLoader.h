@@ -11,9 +11,11 @@
 //   auto language = Vorlith::Bundle::LoadLanguageFile("Ruby.plist");
 //   if (!language) { /* not a grammar */ }
 //
-// Values of the wrong kind are skipped and the rest still loads; expressions
-// that do not compile leave their pattern null (a begin that fails is written
-// to the error log as "Error: <name> : <begin>" when that channel is on).
+// Values of the wrong kind are skipped and the rest still loads. A rule's
+// expressions are compiled on its first use (Rule::GetKind); those that do not
+// compile leave their pattern null (a begin that fails is written to the error
+// log as "Error: <name> : <begin>" when that channel is on). The folding
+// markers and firstLineMatch are compiled at load.
 namespace Vorlith::Bundle {
 
 // Null unless `value` is a dictionary.

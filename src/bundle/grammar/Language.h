@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "libkel_onig/Pattern.h"
+#include "src/bundle/BundleTraits.h"
 #include "src/bundle/grammar/Rule.h"
 
 namespace Vorlith::Bundle {
@@ -23,15 +24,17 @@ inline constexpr std::uint32_t kLanguageSearching = 1;
 // repository rules are two of them. Linking adds references between rules,
 // also across grammars, so a grammar must outlive the grammars that include it
 // while they are in use (the list that links them keeps them all).
-class Language {
+//
+// As a bundle item it has its name, uuid, file path and bundle from BundleItem.
+class Language : public BundleItem {
 public:
-    std::u16string name;
+    BundleItemKind Kind() const override { return BundleItemKind::kLanguage; }
+
     // Leads every scope path of a document in this grammar. Its parsed selector
     // form is built by the code that files grammars by scope, which sits above
     // the selector library; this folder stays below it.
     std::u16string scopeName;
     std::u16string keyEquivalent;
-    std::u16string uuid;
     std::vector<std::u16string> fileTypes;
     std::u16string foldingStartMarker;
     std::u16string foldingStopMarker;

@@ -58,14 +58,19 @@ public:
     enum class Kind { None, Match, BeginEnd, Group };
 
     // What the scope processor does with the rule, from its compiled patterns.
+    // The first call compiles the rule's expressions (see SetMatch).
     Kind GetKind() const;
     // Whether the end source holds back-references (a backslash and a digit),
     // so that it must be expanded for every begin match.
     bool EndHasBackReferences() const { return m_endHasBackReferences; }
 
-    // Compile helpers used by the loader; each keeps the source and the search.
+    // Used by the loader; each keeps the source. The expressions, and their
+    // searches, are compiled when the rule is first asked for its kind, so
+    // loading compiles nothing for the rules that no document reaches. A begin
+    // that does not compile is then written to the error log as
+    // "Error: <name> : <begin>".
     void SetMatch(std::u16string source);
-    bool SetBegin(std::u16string source);  // false when it does not compile
+    void SetBegin(std::u16string source);
     void SetEnd(std::u16string source);
 
     std::u16string name;
@@ -106,7 +111,15 @@ public:
     mutable PathMemo contentNameMemo;
 
 private:
+    void CompilePatterns();
+
     bool m_endHasBackReferences = false;
+    // Which keys the file gave (an empty expression compiles too), and whether
+    // CompilePatterns has run.
+    bool m_hasMatch = false;
+    bool m_hasBegin = false;
+    bool m_hasEnd = false;
+    bool m_compiled = false;
 };
 
 }  // namespace Vorlith::Bundle

@@ -77,6 +77,8 @@ TEST(GrammarLoader, EndBackReferencesAreDetected) {
         {"begin": "a", "end": "\\\\1"},
         {"begin": "a", "end": "b"}]})j");
     const auto& patterns = language->rootRule->patterns;
+    EXPECT_FALSE(patterns[2].rule->endPattern);  // nothing compiles before the rule is used
+    for (const auto& reference : patterns) reference.rule->GetKind();
     EXPECT_TRUE(patterns[0].rule->EndHasBackReferences());
     EXPECT_FALSE(patterns[0].rule->endPattern);  // compiled per begin match
     EXPECT_FALSE(patterns[1].rule->EndHasBackReferences());  // an escaped backslash, then 1
