@@ -38,6 +38,7 @@ PatternSearch::PatternSearch(std::shared_ptr<const libkel_onig::Pattern> pattern
     m_matcher = libkel_onig::Matcher::Create(m_pattern, std::u16string_view{});
     m_lastMatcher = m_matcher.get();
     if (m_pattern) WithoutAnchor(m_pattern->Source(), &m_usesAnchor);
+    if (m_matcher && !m_usesAnchor) m_words = WordListPrefilter::Create(m_pattern->Source());
 }
 
 bool PatternSearch::Search(std::uint64_t textStamp, const char16_t* text, std::size_t length,
@@ -75,7 +76,22 @@ bool PatternSearch::Search(std::uint64_t textStamp, const char16_t* text, std::s
     // The engine is not told the limit: its optimiser can miss a match that
     // starts before a limited search range when the literal it looks for lies
     // beyond it. So every search covers the rest of the text.
-    if (matcher->FindFrom(from)) {
+    std::size_t searchFrom = from;
+    if (m_words) {
+        switch (m_words->FindFirst(text, length, textStamp, from, &searchFrom)) {
+            case WordListPrefilter::Answer::NoMatch:
+                m_start = m_end = -1;
+                return false;
+            case WordListPrefilter::Answer::MatchAt:
+                // Nothing matches before it: the engine finds the match (and its
+                // groups) right there.
+                break;
+            case WordListPrefilter::Answer::Unknown:
+                searchFrom = from;
+                break;
+        }
+    }
+    if (matcher->FindFrom(searchFrom)) {
         m_start = matcher->GroupStart(0);
         m_end = matcher->GroupEnd(0);
         if (m_start >= 0) return static_cast<std::size_t>(m_start) < limit;

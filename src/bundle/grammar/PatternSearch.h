@@ -6,6 +6,7 @@
 
 #include "libkel_onig/Matcher.h"
 #include "libkel_onig/Pattern.h"
+#include "src/bundle/grammar/WordListPrefilter.h"
 
 namespace Vorlith::Bundle {
 
@@ -66,6 +67,8 @@ private:
     int m_start = -1;  // -1: the remembered search found nothing
     int m_end = -1;
     bool m_usesAnchor = false;  // the source holds \G
+    // For expressions that are a list of whole words: finds their match without the engine.
+    std::unique_ptr<WordListPrefilter> m_words;
 };
 
 // A stamp that no text searched before in this process carried.

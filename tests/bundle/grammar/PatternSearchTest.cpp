@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "libkel_onig/Matcher.h"
+#include "src/bundle/grammar/PatternSearch.h"
+#include "src/bundle/grammar/WordListPrefilter.h"
+
+using namespace Vorlith::Bundle;
+
+// Word-list expressions are answered without the engine; the answers must be
+// the engine's own, wherever the search starts.
+TEST(PatternSearch, WordListsFindWhatTheEngineFinds) {
+    const std::u16string expressions[] = {
+        u"(\\s*)(\\b(?:abs|atan(?:2|h(?:f|l)?)?|fo(?:o|bar)_x)\\b)",
+        u"\\bdispatch_(?:async|sync(?:_f)?)\\b",
+        u"\\b(?:NULL|EOF)\\b",
+    };
+    const std::u16string texts[] = {
+        u"  abs(x) + atan2(y) ; atanh atanhl atanhq foo_x fobar_x\n",
+        u"xabs abs_ 1abs _abs abs1 \tabs",
+        u"dispatch_sync_f dispatch_asyncx dispatch_async(q);\n",
+        u"if (p == NULL || c==EOF) return NULLX;",
+        u"é abs dispatch_sync NULL",  // not ASCII: left to the engine
+        u"abs\u00e9 abs",
+        u"no words here\n",
+        u"",
+    };
+    for (const auto& source : expressions) {
+        ASSERT_TRUE(WordListPrefilter::Create(source)) << std::string(source.begin(), source.end());
+        auto pattern = libkel_onig::CreatePattern(source, kGrammarPatternOptions);
+        auto engine = libkel_onig::Matcher::Create(pattern, std::u16string_view{});
+        PatternSearch search(pattern);
+        for (const auto& text : texts) {
+            // Also a text cut inside a word, as a coloured-column bound cuts it.
+            for (std::size_t length : {text.size(), text.size() / 2}) {
+                const std::uint64_t stamp = NewTextStamp();
+                engine->Reset(std::u16string_view(text.data(), length));
+                for (std::size_t from = 0; from < length; ++from) {
+                    SCOPED_TRACE(std::string(text.begin(), text.end()) + " from " +
+                                 std::to_string(from) + " length " + std::to_string(length));
+                    const bool found = engine->FindFrom(from);
+                    ASSERT_EQ(search.Search(stamp, text.data(), length, from, length, false), found);
+                    if (!found) continue;
+                    EXPECT_EQ(search.Start(), engine->GroupStart(0));
+                    EXPECT_EQ(search.End(), engine->GroupEnd(0));
+                    EXPECT_EQ(search.GetMatcher().GroupStart(1), engine->GroupStart(1));
+                }
+            }
+        }
+    }
+}
+
+TEST(PatternSearch, OnlyWholeWordListsGetAPrefilter) {
+    for (const std::u16string source :
+         {u"\\bfoo|bar\\b", u"\\b(?:a|)\\b", u"\\b(?:ab*)\\b", u"\\b(?:a|b)??\\b", u"(?i)\\bfoo\\b",
+          u"\\b(?:a.b)\\b", u"(\\s*)(\\bfoo\\b", u"foo", u"\\b"})
+        EXPECT_FALSE(WordListPrefilter::Create(source)) << std::string(source.begin(), source.end());
+}
