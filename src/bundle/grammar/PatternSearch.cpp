@@ -38,7 +38,10 @@ PatternSearch::PatternSearch(std::shared_ptr<const libkel_onig::Pattern> pattern
     m_matcher = libkel_onig::Matcher::Create(m_pattern, std::u16string_view{});
     m_lastMatcher = m_matcher.get();
     if (m_pattern) WithoutAnchor(m_pattern->Source(), &m_usesAnchor);
-    if (m_matcher && !m_usesAnchor) m_words = WordListPrefilter::Create(m_pattern->Source());
+    if (m_matcher && !m_usesAnchor) {
+        m_words = WordListPrefilter::Create(m_pattern->Source());
+        if (!m_words) m_firstChars = FirstCharFilter::Create(m_pattern->Source());
+    }
 }
 
 bool PatternSearch::Search(std::uint64_t textStamp, const char16_t* text, std::size_t length,
@@ -89,6 +92,14 @@ bool PatternSearch::Search(std::uint64_t textStamp, const char16_t* text, std::s
             case WordListPrefilter::Answer::Unknown:
                 searchFrom = from;
                 break;
+        }
+    }
+    if (m_firstChars) {
+        // No match starts before the first character one can begin with.
+        searchFrom = m_firstChars->FindCandidate(text, length, from);
+        if (searchFrom >= length) {
+            m_start = m_end = -1;
+            return false;
         }
     }
     if (matcher->FindFrom(searchFrom)) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "libkel_onig/Matcher.h"
+#include "src/bundle/grammar/FirstCharFilter.h"
 #include "src/bundle/grammar/PatternSearch.h"
 #include "src/bundle/grammar/WordListPrefilter.h"
 
@@ -56,4 +57,40 @@ TEST(PatternSearch, OnlyWholeWordListsGetAPrefilter) {
          {u"\\bfoo|bar\\b", u"\\b(?:a|)\\b", u"\\b(?:ab*)\\b", u"\\b(?:a|b)??\\b", u"(?i)\\bfoo\\b",
           u"\\b(?:a.b)\\b", u"(\\s*)(\\bfoo\\b", u"foo", u"\\b"})
         EXPECT_FALSE(WordListPrefilter::Create(source)) << std::string(source.begin(), source.end());
+}
+
+// Expressions whose first characters are known skip the engine on lines
+// without them; every answer must still be the engine's own.
+TEST(PatternSearch, FirstCharacterFiltersFindWhatTheEngineFinds) {
+    const std::u16string expressions[] = {
+        u"\\b[A-Z]\\w*\\b", u"(?<!\\.)\\b(do|end)\\b(?![?!])", u"[^\\s\\\\]x", u"\\d+(?=px)",
+        u"(?<name>a|b)+c", u"x{0,2}y", u"\\{", u"é|ü", u"[a-c\\-]z", u"^\\s*(#)\\s*\\w+",
+        u"\\t|\\n", u"(?>\\s*)=>",
+    };
+    const std::u16string texts[] = {
+        u"Foo.end do end? end\n", u"  # define X 12px\n", u"\\x ax -z bz ccz\t", u"xxy y ab abc",
+        u"{ é ü }\n", u"=> \t=>", u"", u"nothing\n",
+    };
+    for (const auto& source : expressions) {
+        ASSERT_TRUE(FirstCharFilter::Create(source)) << std::string(source.begin(), source.end());
+        auto pattern = libkel_onig::CreatePattern(source, kGrammarPatternOptions);
+        auto engine = libkel_onig::Matcher::Create(pattern, std::u16string_view{});
+        PatternSearch search(pattern);
+        for (const auto& text : texts) {
+            const std::uint64_t stamp = NewTextStamp();
+            engine->Reset(text);
+            for (std::size_t from = 0; from < text.size(); ++from) {
+                SCOPED_TRACE(std::string(source.begin(), source.end()) + " from " +
+                             std::to_string(from));
+                const bool found = engine->FindFrom(from);
+                ASSERT_EQ(search.Search(stamp, text.data(), text.size(), from, text.size(), false),
+                          found);
+                if (found) EXPECT_EQ(search.Start(), engine->GroupStart(0));
+            }
+        }
+    }
+    for (const std::u16string source :
+         {u"a*", u"(?i)a", u"a|", u"(a)\\1", u".", u"x{2", u"[[:alpha:]]", u"a\\Kb", u"(?=a)",
+          u"\\h", u"[]a]", u"(?#c)a"})
+        EXPECT_FALSE(FirstCharFilter::Create(source)) << std::string(source.begin(), source.end());
 }
