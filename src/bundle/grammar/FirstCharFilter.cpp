@@ -67,16 +67,38 @@ char16_t ControlEscape(char16_t letter) {
     }
 }
 
-void AddUnit(char16_t c, FirstSet* set) {
-    if (c < 128)
-        set->ascii.set(c);
-    else
+// With case folding a letter also stands for its other case and for the
+// non-ASCII letters that fold to it (the Kelvin sign to k, the long s to s).
+void AddUnit(char16_t c, FirstSet* set, bool caseless) {
+    if (c >= 128) {
         set->nonAscii = true;
+        return;
+    }
+    set->ascii.set(c);
+    if (caseless && ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) {
+        set->ascii.set(c ^ 0x20);
+        set->nonAscii = true;
+    }
+}
+
+// Whether an option setting anywhere turns on (or off) case folding.
+bool IgnoresCaseAnywhere(std::u16string_view source) {
+    for (std::size_t at = source.find(u"(?"); at != source.npos; at = source.find(u"(?", at + 2)) {
+        for (std::size_t i = at + 2; i < source.size(); ++i) {
+            const char16_t c = source[i];
+            if (c == u'i') return true;
+            if (c != u'm' && c != u'x' && c != u'-') break;
+        }
+    }
+    return false;
 }
 
 class FirstSetParser {
 public:
-    explicit FirstSetParser(std::u16string_view source) : m_source(source) {}
+    // `caseless`: some part of the expression ignores case; the sets are then
+    // widened everywhere, which is never wrong, only less selective.
+    FirstSetParser(std::u16string_view source, bool caseless)
+        : m_source(source), m_caseless(caseless) {}
 
     FirstSet ParseAlternatives() {
         FirstSet result;
@@ -186,7 +208,19 @@ private:
                     m_position = end + 1;
                     return ParseGroupBody(false);
                 }
-                return FirstSet::Any();  // options, comments, conditions, absence groups
+                // Option settings (i and m only), alone or for a group.
+                std::size_t i = m_position + 1;
+                while (i < m_source.size() && (m_source[i] == u'i' || m_source[i] == u'm' ||
+                                               m_source[i] == u'-'))
+                    ++i;
+                if (i == m_position + 1 || i >= m_source.size()) return FirstSet::Any();
+                if (m_source[i] == u')') {
+                    m_position = i + 1;
+                    return FirstSet::ZeroWidth();
+                }
+                if (m_source[i] != u':') return FirstSet::Any();  // comments, conditions, ...
+                m_position = i + 1;
+                return ParseGroupBody(false);
             }
             case u'[':
                 return ParseClass();
@@ -202,7 +236,7 @@ private:
             case u'{':
                 return FirstSet::Any();
             default:
-                AddUnit(c, &set);
+                AddUnit(c, &set, m_caseless);
                 return set;
         }
     }
@@ -215,13 +249,13 @@ private:
             return FirstSet::ZeroWidth();
         if (AddShorthand(c, &set)) return set;
         if (const char16_t unit = ControlEscape(c)) {
-            AddUnit(unit, &set);
+            AddUnit(unit, &set, false);
             return set;
         }
         // Escaped punctuation stands for itself; other letters and digits are
         // back-references, properties, code points and the like.
         if (IsAsciiLetterOrDigit(c) || c == u'_') return FirstSet::Any();
-        AddUnit(c, &set);
+        AddUnit(c, &set, false);
         return set;
     }
 
@@ -269,12 +303,13 @@ private:
                 if (Peek() == u'\\' && AddShorthand(Peek(1), &set)) return FirstSet::Any();
                 if (!ParseClassUnit(&high) || high < low) return FirstSet::Any();
             }
+            // A negated class is left unfolded: removing fewer units only widens it.
             for (char32_t unit = low; unit <= high; ++unit) {
                 if (unit >= 128) {
                     set.nonAscii = true;
                     break;
                 }
-                set.ascii.set(unit);
+                AddUnit(static_cast<char16_t>(unit), &set, m_caseless && !negated);
             }
         }
         if (negated) {
@@ -286,16 +321,15 @@ private:
 
     std::u16string_view m_source;
     std::size_t m_position = 0;
+    bool m_caseless = false;
 };
 
 }  // namespace
 
 std::unique_ptr<FirstCharFilter> FirstCharFilter::Create(std::u16string_view source) {
-    // Case folding and extended syntax change what the characters mean; \K
-    // moves the match start.
-    for (std::u16string_view unsupported : {u"(?i", u"(?x", u"(?-", u"(?m", u"\\K"})
-        if (source.find(unsupported) != source.npos) return nullptr;
-    FirstSetParser parser(source);
+    // \K moves the match start.
+    if (source.find(u"\\K") != source.npos) return nullptr;
+    FirstSetParser parser(source, IgnoresCaseAnywhere(source));
     const FirstSet set = parser.ParseAlternatives();
     if (set.any || set.nullable || !parser.AtEnd()) return nullptr;
     std::unique_ptr<FirstCharFilter> filter(new FirstCharFilter);
