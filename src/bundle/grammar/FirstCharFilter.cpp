@@ -172,10 +172,14 @@ private:
         return atom;
     }
 
-    FirstSet ParseGroupBody(bool zeroWidth) {
+    // A look-ahead tests the text at its own position: when what it needs
+    // cannot be empty, the unit there must be one its body begins with, just
+    // as if the body were consumed. Other zero-width groups say nothing.
+    FirstSet ParseGroupBody(bool zeroWidth, bool lookAhead = false) {
         FirstSet inner = ParseAlternatives();
         if (inner.any || !More() || Peek() != u')') return FirstSet::Any();
         ++m_position;
+        if (lookAhead && !inner.nullable) return inner;
         return zeroWidth ? FirstSet::ZeroWidth() : inner;
     }
 
@@ -192,7 +196,7 @@ private:
                 }
                 if (kind == u'=' || kind == u'!') {
                     m_position += 2;
-                    return ParseGroupBody(true);
+                    return ParseGroupBody(true, kind == u'=');
                 }
                 if (kind == u'<' && (Peek(2) == u'=' || Peek(2) == u'!')) {
                     m_position += 3;

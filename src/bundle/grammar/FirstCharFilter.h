@@ -27,7 +27,7 @@ public:
     std::size_t FindCandidate(const char16_t* text, std::size_t length, std::size_t from) const {
         for (std::size_t i = from; i < length; ++i) {
             const char16_t c = text[i];
-            if (c < 128 ? m_ascii.test(c) : m_nonAscii) return i;
+            if (c < 128 ? m_ascii[c] : m_nonAscii) return i;
         }
         return length;
     }

@@ -66,12 +66,12 @@ TEST(PatternSearch, FirstCharacterFiltersFindWhatTheEngineFinds) {
         u"\\b[A-Z]\\w*\\b", u"(?<!\\.)\\b(do|end)\\b(?![?!])", u"[^\\s\\\\]x", u"\\d+(?=px)",
         u"(?<name>a|b)+c", u"x{0,2}y", u"\\{", u"é|ü", u"[a-c\\-]z", u"^\\s*(#)\\s*\\w+",
         u"\\t|\\n", u"(?>\\s*)=>", u"(?i)(<)(br|hr)(?=\\s|/?>)", u"(?i:k)elvin|x(?i)Y",
-        u"(?i)[a-c]+z",
+        u"(?i)[a-c]+z", u"(^[ \\t]+)?(?=<(?i:style)\\b(?!-))", u"(?=[&*_a-z])(?!in)", u"(?!a)b|(?=a)",
     };
     const std::u16string texts[] = {
         u"Foo.end do end? end\n", u"  # define X 12px\n", u"\\x ax -z bz ccz\t", u"xxy y ab abc",
         u"{ é ü }\n", u"=> \t=>", u"", u"nothing\n", u"<BR> <Hr/> \u212Aelvin kelvin Kelvin xy",
-        u"ABZ \u212Az",
+        u"ABZ \u212Az", u"  <style> <STYLE-x> \t<Style", u"*a in &x",
     };
     for (const auto& source : expressions) {
         ASSERT_TRUE(FirstCharFilter::Create(source)) << std::string(source.begin(), source.end());
@@ -92,7 +92,7 @@ TEST(PatternSearch, FirstCharacterFiltersFindWhatTheEngineFinds) {
         }
     }
     for (const std::u16string source :
-         {u"a*", u"(?x)a", u"a|", u"(a)\\1", u".", u"x{2", u"[[:alpha:]]", u"a\\Kb", u"(?=a)",
+         {u"a*", u"(?x)a", u"a|", u"(a)\\1", u".", u"x{2", u"[[:alpha:]]", u"a\\Kb", u"(?=a)|b*",
           u"\\h", u"[]a]", u"(?#c)a"})
         EXPECT_FALSE(FirstCharFilter::Create(source)) << std::string(source.begin(), source.end());
 }
