@@ -65,6 +65,8 @@ private:
     std::uint64_t m_textStamp = 0;  // 0: nothing remembered
     std::uint64_t m_awayTextStamp = 0;
     std::size_t m_searchedFrom = 0;
+    // >= 0: the last search stopped early; nothing starts in [m_searchedFrom, m_candidate).
+    std::int64_t m_candidate = -1;
     int m_start = -1;  // -1: the remembered search found nothing
     int m_end = -1;
     bool m_usesAnchor = false;  // the source holds \G

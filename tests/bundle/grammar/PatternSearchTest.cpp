@@ -85,6 +85,10 @@ TEST(PatternSearch, FirstCharacterFiltersFindWhatTheEngineFinds) {
                 SCOPED_TRACE(std::string(source.begin(), source.end()) + " from " +
                              std::to_string(from));
                 const bool found = engine->FindFrom(from);
+                // A search limited to start before `from + 1` first, as a caller with a
+                // candidate there asks; what it learns must not change the next answer.
+                ASSERT_EQ(search.Search(stamp, text.data(), text.size(), from, from + 1, false),
+                          found && engine->GroupStart(0) == static_cast<int>(from));
                 ASSERT_EQ(search.Search(stamp, text.data(), text.size(), from, text.size(), false),
                           found);
                 if (found) EXPECT_EQ(search.Start(), engine->GroupStart(0));
