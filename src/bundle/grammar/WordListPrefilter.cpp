@@ -38,8 +38,9 @@ public:
             if (IsWordUnit(c)) {
                 item.assign(1, std::u16string(1, c));
                 ++m_position;
-            } else if (m_source.substr(m_position, 3) == u"(?:") {
-                m_position += 3;
+            } else if (m_source.substr(m_position, 3) == u"(?:" ||
+                       (c == u'(' && m_source.substr(m_position, 2) != u"(?")) {
+                m_position += c == u'(' && m_source.substr(m_position, 2) != u"(?" ? 1 : 3;
                 if (!ParseAlternatives(&item) || m_position >= m_source.size() ||
                     m_source[m_position] != u')')
                     return false;
@@ -135,12 +136,56 @@ const LineWords& SplitWords(const char16_t* text, std::size_t length, std::uint6
 
 }  // namespace
 
-std::unique_ptr<WordListPrefilter> WordListPrefilter::Create(std::u16string_view source) {
+// The length of the group that opens at `source[0]`, or 0 (escapes and
+// classes inside it are stepped over).
+std::size_t GroupLength(std::u16string_view source) {
+    int depth = 0;
+    bool inClass = false;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const char16_t c = source[i];
+        if (c == u'\\') {
+            ++i;
+        } else if (inClass) {
+            if (c == u']') inClass = false;
+        } else if (c == u'[') {
+            inClass = true;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+// Look-behind groups before and a look-ahead group after the word list only
+// ever reject a listed word, never accept another: strips them.
+std::u16string_view WithoutLookArounds(std::u16string_view source, bool* found) {
+    while (source.starts_with(u"(?<!") || source.starts_with(u"(?<=")) {
+        const std::size_t length = GroupLength(source);
+        if (length == 0) return {};
+        source.remove_prefix(length);
+        *found = true;
+    }
+    for (std::u16string_view opener : {u"(?!", u"(?="}) {
+        const std::size_t at = source.rfind(opener);
+        if (at != source.npos && at > 0 && GroupLength(source.substr(at)) == source.size() - at) {
+            source = source.substr(0, at);
+            *found = true;
+            break;
+        }
+    }
+    return source;
+}
+
+std::unique_ptr<WordListPrefilter> WordListPrefilter::Create(std::u16string_view fullSource) {
+    bool lookArounds = false;
+    const std::u16string_view source = WithoutLookArounds(fullSource, &lookArounds);
     constexpr std::u16string_view kSpacePrefix = u"(\\s*)(\\b";
     constexpr std::u16string_view kBoundary = u"\\b";
     bool leadingSpace = false;
     std::u16string_view middle;
-    if (source.starts_with(kSpacePrefix) && source.ends_with(u"\\b)")) {
+    if (!lookArounds && source.starts_with(kSpacePrefix) && source.ends_with(u"\\b)")) {
         leadingSpace = true;
         middle = source.substr(kSpacePrefix.size(), source.size() - kSpacePrefix.size() - 3);
     } else if (source.starts_with(kBoundary) && source.ends_with(kBoundary) &&

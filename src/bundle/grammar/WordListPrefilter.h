@@ -19,7 +19,9 @@ namespace Vorlith::Bundle {
 // nothing to skip ahead with. Such an expression matches exactly where a whole
 // word of the line is one of the listed words (after the whitespace just before
 // it, for the (\s*) form), so looking the line's words up in a set finds the
-// leftmost match without the engine.
+// leftmost match without the engine. Look-behinds before the list and a
+// look-ahead after it (`(?<!\.)\b(do|end)\b(?![?!])`) can only reject a
+// listed word: there the first listed word is where the engine has to start.
 //
 //   auto words = WordListPrefilter::Create(source);  // null: not such an expression
 //   std::size_t start = 0;
@@ -35,8 +37,8 @@ public:
     // expansion keeps small enough.
     static std::unique_ptr<WordListPrefilter> Create(std::u16string_view source);
 
-    // Where the leftmost match in [from, length) of `text` starts, or that there
-    // is none. `stamp` identifies the text as in PatternSearch (the line's
+    // Where the leftmost match in [from, length) of `text` starts (with
+    // look-arounds: where the first possible one starts), or that there is none. `stamp` identifies the text as in PatternSearch (the line's
     // words are split once per stamp and length).
     Answer FindFirst(const char16_t* text, std::size_t length, std::uint64_t stamp,
                      std::size_t from, std::size_t* start) const;

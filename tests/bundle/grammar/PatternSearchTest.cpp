@@ -16,6 +16,7 @@ TEST(PatternSearch, WordListsFindWhatTheEngineFinds) {
         u"(\\s*)(\\b(?:abs|atan(?:2|h(?:f|l)?)?|fo(?:o|bar)_x)\\b)",
         u"\\bdispatch_(?:async|sync(?:_f)?)\\b",
         u"\\b(?:NULL|EOF)\\b",
+        u"(?<!\\.)(?<![(])\\b(abs|foo_x|NULL)\\b(?![?!(])",  // look-arounds only reject words
     };
     const std::u16string texts[] = {
         u"  abs(x) + atan2(y) ; atanh atanhl atanhq foo_x fobar_x\n",
@@ -25,6 +26,7 @@ TEST(PatternSearch, WordListsFindWhatTheEngineFinds) {
         u"é abs dispatch_sync NULL",  // not ASCII: left to the engine
         u"abs\u00e9 abs",
         u"no words here\n",
+        u"x.abs abs? abs! (NULL NULL) foo_x(",
         u"",
     };
     for (const auto& source : expressions) {
@@ -54,7 +56,7 @@ TEST(PatternSearch, WordListsFindWhatTheEngineFinds) {
 
 TEST(PatternSearch, OnlyWholeWordListsGetAPrefilter) {
     for (const std::u16string source :
-         {u"\\bfoo|bar\\b", u"\\b(?:a|)\\b", u"\\b(?:ab*)\\b", u"\\b(?:a|b)??\\b", u"(?i)\\bfoo\\b",
+         {u"\\bfoo|bar\\b", u"(?<!a\\bfoo\\b", u"\\bfoo\\b(?!a)x", u"\\b(?:a|)\\b", u"\\b(?:ab*)\\b", u"\\b(?:a|b)??\\b", u"(?i)\\bfoo\\b",
           u"\\b(?:a.b)\\b", u"(\\s*)(\\bfoo\\b", u"foo", u"\\b"})
         EXPECT_FALSE(WordListPrefilter::Create(source)) << std::string(source.begin(), source.end());
 }
