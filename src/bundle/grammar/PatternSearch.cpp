@@ -91,18 +91,12 @@ bool PatternSearch::Search(std::uint64_t textStamp, const char16_t* text, std::s
     // starts before a limited search range when the literal it looks for lies
     // beyond it. So every search covers the rest of the text.
     std::size_t searchFrom = std::max(from, knownEmptyTo);
-    if (m_words) {
-        switch (m_words->FindFirst(text, length, textStamp, searchFrom, &searchFrom)) {
-            case WordListPrefilter::Answer::NoMatch:
-                m_start = m_end = -1;
-                return false;
-            case WordListPrefilter::Answer::MatchAt:
-                // Nothing matches before it: the engine finds the match (and its
-                // groups) right there.
-                break;
-            case WordListPrefilter::Answer::Unknown:
-                break;
-        }
+    // A word list moves the start to its first listed word (where the engine
+    // then finds the match and its groups), or rules the rest of the line out.
+    if (m_words && m_words->FindFirst(text, length, textStamp, searchFrom, &searchFrom) ==
+                       WordListPrefilter::Answer::NoMatch) {
+        m_start = m_end = -1;
+        return false;
     }
     if (m_firstChars) {
         // No match starts before the first character one can begin with.
