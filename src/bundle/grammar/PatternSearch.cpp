@@ -1,5 +1,6 @@
 #include "src/bundle/grammar/PatternSearch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ PatternSearch::PatternSearch(std::shared_ptr<const libkel_onig::Pattern> pattern
     m_matcher = libkel_onig::Matcher::Create(m_pattern, std::u16string_view{});
     m_lastMatcher = m_matcher.get();
     if (m_pattern) WithoutAnchor(m_pattern->Source(), &m_usesAnchor);
+    if (m_matcher && !m_usesAnchor) {
+        m_words = WordListPrefilter::Create(m_pattern->Source());
+        if (!m_words) m_firstChars = FirstCharFilter::Create(m_pattern->Source());
+    }
 }
 
 bool PatternSearch::Search(std::uint64_t textStamp, const char16_t* text, std::size_t length,
@@ -61,11 +66,21 @@ bool PatternSearch::Search(std::uint64_t textStamp, const char16_t* text, std::s
             }
         }
     } else if (textStamp == m_textStamp && from >= m_searchedFrom) {
-        // The remembered search is still good: it found nothing, or nothing before its match.
-        if (m_start < 0) return false;
-        if (from <= static_cast<std::size_t>(m_start))
-            return static_cast<std::size_t>(m_start) < limit;
+        if (m_candidate >= 0) {
+            // Known: nothing starts before the candidate position.
+            if (limit <= static_cast<std::size_t>(m_candidate)) return false;
+        } else {
+            // The remembered search is still good: it found nothing, or nothing before its match.
+            if (m_start < 0) return false;
+            if (from <= static_cast<std::size_t>(m_start))
+                return static_cast<std::size_t>(m_start) < limit;
+        }
     }
+    const std::size_t knownEmptyTo =
+        !m_usesAnchor && textStamp == m_textStamp && from >= m_searchedFrom && m_candidate >= 0
+            ? static_cast<std::size_t>(m_candidate)
+            : from;
+    m_candidate = -1;
     if (matcher == m_matcher.get() && textStamp != m_textStamp) {
         matcher->Reset(std::u16string_view(text, length));
         m_textStamp = textStamp;
@@ -75,7 +90,29 @@ bool PatternSearch::Search(std::uint64_t textStamp, const char16_t* text, std::s
     // The engine is not told the limit: its optimiser can miss a match that
     // starts before a limited search range when the literal it looks for lies
     // beyond it. So every search covers the rest of the text.
-    if (matcher->FindFrom(from)) {
+    std::size_t searchFrom = std::max(from, knownEmptyTo);
+    // A word list moves the start to its first listed word (where the engine
+    // then finds the match and its groups), or rules the rest of the line out.
+    if (m_words && m_words->FindFirst(text, length, textStamp, searchFrom, &searchFrom) ==
+                       WordListPrefilter::Answer::NoMatch) {
+        m_start = m_end = -1;
+        return false;
+    }
+    if (m_firstChars) {
+        // No match starts before the first character one can begin with.
+        searchFrom = m_firstChars->FindCandidate(text, length, searchFrom);
+        if (searchFrom >= length) {
+            m_start = m_end = -1;
+            return false;
+        }
+    }
+    if (searchFrom >= limit) {
+        // Of no use to this caller: remember where the engine has to start later.
+        m_candidate = static_cast<std::int64_t>(searchFrom);
+        m_start = m_end = -1;
+        return false;
+    }
+    if (matcher->FindFrom(searchFrom)) {
         m_start = matcher->GroupStart(0);
         m_end = matcher->GroupEnd(0);
         if (m_start >= 0) return static_cast<std::size_t>(m_start) < limit;

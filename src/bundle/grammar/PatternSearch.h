@@ -6,6 +6,8 @@
 
 #include "libkel_onig/Matcher.h"
 #include "libkel_onig/Pattern.h"
+#include "src/bundle/grammar/FirstCharFilter.h"
+#include "src/bundle/grammar/WordListPrefilter.h"
 
 namespace Vorlith::Bundle {
 
@@ -63,9 +65,15 @@ private:
     std::uint64_t m_textStamp = 0;  // 0: nothing remembered
     std::uint64_t m_awayTextStamp = 0;
     std::size_t m_searchedFrom = 0;
+    // >= 0: the last search stopped early; nothing starts in [m_searchedFrom, m_candidate).
+    std::int64_t m_candidate = -1;
     int m_start = -1;  // -1: the remembered search found nothing
     int m_end = -1;
     bool m_usesAnchor = false;  // the source holds \G
+    // For expressions that are a list of whole words: finds their match without the engine.
+    std::unique_ptr<WordListPrefilter> m_words;
+    // Otherwise, where known, the characters a match can begin with.
+    std::unique_ptr<FirstCharFilter> m_firstChars;
 };
 
 // A stamp that no text searched before in this process carried.

@@ -1,0 +1,229 @@
+#include "src/bundle/grammar/WordListPrefilter.h"
+
+#include <vector>
+
+namespace Vorlith::Bundle {
+
+namespace {
+
+// Expansions larger than this are left to the engine.
+constexpr std::size_t kMaxWords = 200'000;
+
+bool IsWordUnit(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+           c == u'_';
+}
+
+// What \s matches among ASCII units.
+bool IsSpaceUnit(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+std::uint64_t HashWord(std::u16string_view word) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char16_t c : word) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+// Expands a list of word units, (?:...) groups, | inside groups and ? after
+// an item into every word it matches; fails on anything else.
+class WordListParser {
+public:
+    explicit WordListParser(std::u16string_view source) : m_source(source) {}
+
+    // A sequence, from the current position up to `|`, `)` or the end.
+    bool ParseSequence(std::vector<std::u16string>* words) {
+        words->assign(1, std::u16string());
+        while (m_position < m_source.size()) {
+            const char16_t c = m_source[m_position];
+            std::vector<std::u16string> item;
+            if (IsWordUnit(c)) {
+                item.assign(1, std::u16string(1, c));
+                ++m_position;
+            } else if (m_source.substr(m_position, 3) == u"(?:" ||
+                       (c == u'(' && m_source.substr(m_position, 2) != u"(?")) {
+                m_position += c == u'(' && m_source.substr(m_position, 2) != u"(?" ? 1 : 3;
+                if (!ParseAlternatives(&item) || m_position >= m_source.size() ||
+                    m_source[m_position] != u')')
+                    return false;
+                ++m_position;
+            } else if (c == u'|' || c == u')') {
+                return true;
+            } else {
+                return false;
+            }
+            if (m_position < m_source.size() && m_source[m_position] == u'?') {
+                ++m_position;
+                // Lazy or possessive forms are not plain words.
+                if (m_position < m_source.size() &&
+                    (m_source[m_position] == u'?' || m_source[m_position] == u'+'))
+                    return false;
+                item.emplace_back();
+            }
+            if (m_position < m_source.size() &&
+                (m_source[m_position] == u'*' || m_source[m_position] == u'+' ||
+                 m_source[m_position] == u'{'))
+                return false;
+            if (words->size() * item.size() > kMaxWords) return false;
+            std::vector<std::u16string> product;
+            product.reserve(words->size() * item.size());
+            for (const auto& head : *words)
+                for (const auto& tail : item) product.push_back(head + tail);
+            *words = std::move(product);
+        }
+        return true;
+    }
+
+    bool ParseAlternatives(std::vector<std::u16string>* words) {
+        words->clear();
+        while (true) {
+            std::vector<std::u16string> sequence;
+            if (!ParseSequence(&sequence)) return false;
+            if (words->size() + sequence.size() > kMaxWords) return false;
+            for (auto& word : sequence) words->push_back(std::move(word));
+            if (m_position < m_source.size() && m_source[m_position] == u'|') {
+                ++m_position;
+                continue;
+            }
+            return true;
+        }
+    }
+
+    bool AtEnd() const { return m_position == m_source.size(); }
+
+private:
+    std::u16string_view m_source;
+    std::size_t m_position = 0;
+};
+
+struct Token {
+    std::uint32_t start;
+    std::uint32_t end;
+    std::uint64_t hash;
+};
+
+// The words of the text last asked about, split once for every expression.
+struct LineWords {
+    std::uint64_t stamp = 0;
+    std::size_t length = 0;
+    bool ascii = false;
+    std::vector<Token> tokens;
+};
+
+const LineWords& SplitWords(const char16_t* text, std::size_t length, std::uint64_t stamp) {
+    thread_local LineWords words;
+    if (words.stamp == stamp && words.length == length && stamp != 0) return words;
+    words.stamp = stamp;
+    words.length = length;
+    words.tokens.clear();
+    words.ascii = true;
+    std::size_t i = 0;
+    while (i < length) {
+        if (text[i] >= 0x80) {
+            words.ascii = false;
+            return words;
+        }
+        if (!IsWordUnit(text[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < length && IsWordUnit(text[i])) ++i;
+        if (i < length && text[i] >= 0x80) continue;  // seen as non-ASCII on the next turn
+        words.tokens.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i),
+                                HashWord(std::u16string_view(text + start, i - start))});
+    }
+    return words;
+}
+
+}  // namespace
+
+// The length of the group that opens at `source[0]`, or 0 (escapes and
+// classes inside it are stepped over).
+std::size_t GroupLength(std::u16string_view source) {
+    int depth = 0;
+    bool inClass = false;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const char16_t c = source[i];
+        if (c == u'\\') {
+            ++i;
+        } else if (inClass) {
+            if (c == u']') inClass = false;
+        } else if (c == u'[') {
+            inClass = true;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+// Look-behind groups before and a look-ahead group after the word list only
+// ever reject a listed word, never accept another: strips them.
+std::u16string_view WithoutLookArounds(std::u16string_view source, bool* found) {
+    while (source.starts_with(u"(?<!") || source.starts_with(u"(?<=")) {
+        const std::size_t length = GroupLength(source);
+        if (length == 0) return {};
+        source.remove_prefix(length);
+        *found = true;
+    }
+    for (std::u16string_view opener : {u"(?!", u"(?="}) {
+        const std::size_t at = source.rfind(opener);
+        if (at != source.npos && at > 0 && GroupLength(source.substr(at)) == source.size() - at) {
+            source = source.substr(0, at);
+            *found = true;
+            break;
+        }
+    }
+    return source;
+}
+
+std::unique_ptr<WordListPrefilter> WordListPrefilter::Create(std::u16string_view fullSource) {
+    bool lookArounds = false;
+    const std::u16string_view source = WithoutLookArounds(fullSource, &lookArounds);
+    constexpr std::u16string_view kSpacePrefix = u"(\\s*)(\\b";
+    constexpr std::u16string_view kBoundary = u"\\b";
+    bool leadingSpace = false;
+    std::u16string_view middle;
+    if (!lookArounds && source.starts_with(kSpacePrefix) && source.ends_with(u"\\b)")) {
+        leadingSpace = true;
+        middle = source.substr(kSpacePrefix.size(), source.size() - kSpacePrefix.size() - 3);
+    } else if (source.starts_with(kBoundary) && source.ends_with(kBoundary) &&
+               source.size() >= 4) {
+        middle = source.substr(2, source.size() - 4);
+    } else {
+        return nullptr;
+    }
+    // A | outside any group would split the boundaries from each other.
+    WordListParser parser(middle);
+    std::vector<std::u16string> words;
+    if (!parser.ParseSequence(&words) || !parser.AtEnd() || words.empty()) return nullptr;
+    std::unique_ptr<WordListPrefilter> filter(new WordListPrefilter);
+    filter->m_leadingSpace = leadingSpace;
+    for (auto& word : words) {
+        if (word.empty()) return nullptr;  // \b\b alone matches without a word
+        filter->m_bloom.set(HashWord(word) % kBloomBits);
+        filter->m_words.insert(std::move(word));
+    }
+    return filter;
+}
+
+WordListPrefilter::Answer WordListPrefilter::FindFirst(const char16_t* text, std::size_t length,
+                                                       std::uint64_t stamp, std::size_t from,
+                                                       std::size_t* start) const {
+    const LineWords& words = SplitWords(text, length, stamp);
+    if (!words.ascii) return Answer::Unknown;
+    for (const Token& token : words.tokens) {
+        // A word that begins before `from` has no boundary at or after it.
+        if (token.start < from || !m_bloom.test(token.hash % kBloomBits)) continue;
+        if (!m_words.contains(std::u16string(text + token.start, text + token.end))) continue;
+        std::size_t at = token.start;
+        if (m_leadingSpace)
+            while (at > from && IsSpaceUnit(text[at - 1])) --at;
+        *start = at;
+        return Answer::MatchAt;
+    }
+    return Answer::NoMatch;
+}
+
+}  // namespace Vorlith::Bundle
