@@ -3,9 +3,9 @@
 #include <string>
 
 #include "src/bundle/BundleCatalogue.h"
+#include "src/cli/CliCatalogue.h"
 #include "src/cli/CliOutput.h"
 #include "src/cli/Subcommands.h"
-#include "src/main/SystemPaths.h"
 #include "veraz/Utf.h"
 
 namespace Vorlith::Cli {
@@ -61,17 +61,9 @@ nlohmann::json ItemsJson(const Bundle::Bundle& bundle) {
 }
 
 void RunBundles(const BundlesOptions& options) {
-    const App::SystemPaths paths = App::SystemPaths::Locate(App::PathSources::ThisProcess());
-    const auto chosen = [](const std::string& option, const std::filesystem::path& fallback) {
-        return option.empty() ? fallback : std::filesystem::path(option);
-    };
-    BundleCatalogue catalogue(chosen(options.bundles, paths.bundles),
-                              chosen(options.userBundles, paths.userBundles));
-    if (!catalogue.LoadAllBundles())
-        throw Failure("cannot read the bundle folders " + catalogue.ShippedFolder().string() +
-                      " and " + catalogue.UserFolder().string());
+    const auto catalogue = LoadCatalogue(options.bundles, options.userBundles);
     nlohmann::json bundles = nlohmann::json::array();
-    for (const auto& bundle : catalogue.Bundles()) {
+    for (const auto& bundle : catalogue->Bundles()) {
         nlohmann::json entry = {
             {"name", veraz::Utf16ToUtf8(bundle->name)},
             {"displayName",

@@ -4,9 +4,9 @@
 
 #include "src/bundle/BundleCatalogue.h"
 #include "src/bundle/PreferenceLookup.h"
+#include "src/cli/CliCatalogue.h"
 #include "src/cli/CliOutput.h"
 #include "src/cli/Subcommands.h"
-#include "src/main/SystemPaths.h"
 #include "veraz/Utf.h"
 
 namespace Vorlith::Cli {
@@ -27,32 +27,30 @@ std::string Utf8(const std::u16string& text) { return veraz::Utf16ToUtf8(text); 
 // The setting the editor would use: a text setting, else a list, else pairs.
 nlohmann::json LookUp(const ScopeDB& db, const std::u16string& key, const std::u16string& path) {
     if (const auto item = FindPreferenceItem(db, key, path))
-        return {{"kind", "string"}, {"value", Utf8(item->value)}, {"scope", Utf8(Tool::ToString(item->scope))}};
+        return {{"kind", "string"},
+                {"value", Utf8(item->value)},
+                {"scope", Utf8(Tool::ToString(item->scope))}};
     if (const auto item = FindPreferenceArrayItem(db, key, path)) {
         nlohmann::json values = nlohmann::json::array();
         for (const auto& value : item->values) values.push_back(Utf8(value));
-        return {{"kind", "list"}, {"value", std::move(values)}, {"scope", Utf8(Tool::ToString(item->scope))}};
+        return {{"kind", "list"},
+                {"value", std::move(values)},
+                {"scope", Utf8(Tool::ToString(item->scope))}};
     }
     if (const auto item = FindPreferencePairsItem(db, key, path)) {
         nlohmann::json pairs = nlohmann::json::array();
         for (const auto& pair : item->pairs)
             pairs.push_back(nlohmann::json::array({Utf8(pair.first), Utf8(pair.second)}));
-        return {{"kind", "pairs"}, {"value", std::move(pairs)}, {"scope", Utf8(Tool::ToString(item->scope))}};
+        return {{"kind", "pairs"},
+                {"value", std::move(pairs)},
+                {"scope", Utf8(Tool::ToString(item->scope))}};
     }
     return {{"kind", nullptr}, {"value", nullptr}};
 }
 
 void RunPref(const PrefOptions& options) {
-    const App::SystemPaths paths = App::SystemPaths::Locate(App::PathSources::ThisProcess());
-    const auto chosen = [](const std::string& option, const std::filesystem::path& fallback) {
-        return option.empty() ? fallback : std::filesystem::path(option);
-    };
-    BundleCatalogue catalogue(chosen(options.bundles, paths.bundles),
-                              chosen(options.userBundles, paths.userBundles));
-    if (!catalogue.LoadAllBundles())
-        throw Failure("cannot read the bundle folders " + catalogue.ShippedFolder().string() +
-                      " and " + catalogue.UserFolder().string());
-    nlohmann::json result = LookUp(catalogue.ScopeDatabase(), veraz::Utf8ToUtf16(options.key),
+    const auto catalogue = LoadCatalogue(options.bundles, options.userBundles);
+    nlohmann::json result = LookUp(catalogue->ScopeDatabase(), veraz::Utf8ToUtf16(options.key),
                                    veraz::Utf8ToUtf16(options.scopePath));
     result["key"] = options.key;
     result["scopePath"] = options.scopePath;
@@ -69,8 +67,9 @@ void AddPrefCommand(CLI::App& app) {
         "pairs; null when no preference defines the key there), value and the setting's selector");
     command->add_option("KEY", options->key, "Setting name, such as increaseIndentPattern")
         ->required();
-    command->add_option("SCOPEPATH", options->scopePath,
-                        "Scope names separated by spaces, outermost first")
+    command
+        ->add_option("SCOPEPATH", options->scopePath,
+                     "Scope names separated by spaces, outermost first")
         ->required();
     command->add_option("--bundles", options->bundles,
                         "Shipped bundle folder (default: the editor's own)");
