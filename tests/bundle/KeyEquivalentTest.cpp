@@ -6,8 +6,8 @@
 
 #include "src/bundle/KeyEquivalent.h"
 #include "veraz/Utf.h"
+#include "tests/LogCapture.h"
 #include "veraz/log/ozLog.h"
-#include "veraz/log/ozXLogHandler.h"
 
 using namespace Vorlith::Bundle;
 
@@ -27,15 +27,6 @@ void Check(const Case& c) {
     EXPECT_EQ(parsed.modifiers, c.modifiers);
     EXPECT_EQ(parsed.valid, c.valid);
 }
-
-class CaptureHandler : public veraz::ozXLogHandler {
-public:
-    void WriteWide(std::u16string_view line) override { lines.emplace_back(line); }
-    void WriteNarrow(std::string_view line) override {
-        lines.emplace_back(line.begin(), line.end());
-    }
-    std::vector<std::u16string> lines;
-};
 
 }  // namespace
 
@@ -109,7 +100,7 @@ TEST(KeyEquivalent, InvalidTextStopsParsing) {
 }
 
 TEST(KeyEquivalent, InvalidCharacterIsLoggedOnlyWhenDiagnosticsAreOn) {
-    auto handler = std::make_shared<CaptureHandler>();
+    auto handler = std::make_shared<LogCapture>();
     auto log = std::make_shared<veraz::ozLog>();
     log->SetHandler(handler);
     log->SetDefaultChannelStates();

@@ -9,8 +9,8 @@
 #include "src/tool/InsertCommand.h"
 #include "src/tool/SimpleCommand.h"
 #include "tests/tool/FakeEditView.h"
+#include "tests/LogCapture.h"
 #include "veraz/log/ozLog.h"
-#include "veraz/log/ozXLogHandler.h"
 
 using namespace Vorlith::Model;
 using namespace Vorlith::Tool;
@@ -194,21 +194,8 @@ TEST(CommandTest, BatchRedoesInOrderAndUndoesInReverseUnderOneLock) {
 
 // The command log.
 
-namespace {
-
-class CaptureHandler : public veraz::ozXLogHandler {
-public:
-    void WriteWide(std::u16string_view line) override { lines.emplace_back(line); }
-    void WriteNarrow(std::string_view line) override {
-        lines.emplace_back(line.begin(), line.end());
-    }
-    std::vector<std::u16string> lines;
-};
-
-}  // namespace
-
 TEST(CommandTest, DumpWritesRecordsOnTheCommandChannel) {
-    auto handler = std::make_shared<CaptureHandler>();
+    auto handler = std::make_shared<LogCapture>();
     auto log = std::make_shared<veraz::ozLog>();
     log->SetHandler(handler);
     log->SetDefaultChannelStates();
