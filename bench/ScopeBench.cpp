@@ -129,6 +129,7 @@ void BM_ProcessDocument(benchmark::State& state, const std::string& scope) {
     for (auto _ : state) processor.Process(0, language);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * units * 2));
     state.counters["lines"] = buffer->GetLineCount();
+    state.counters["rulesTried"] = static_cast<double>(processor.GetRulesTried());
 }
 BENCHMARK_CAPTURE(BM_ProcessDocument, c, std::string("source.c"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProcessDocument, ruby, std::string("source.ruby"))

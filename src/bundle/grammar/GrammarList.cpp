@@ -11,6 +11,9 @@ void GrammarList::Add(std::shared_ptr<Language> language) {
 void GrammarList::LinkAllGrammars() {
     for (const auto& language : m_languages) LinkLanguage(*language, Pass::Cross);
     for (const auto& language : m_languages) LinkLanguage(*language, Pass::Local);
+    // Linking changes what the rules reach.
+    for (const auto& language : m_languages)
+        for (const auto& rule : language->ownedRules) rule->flatPatterns.reset();
 }
 
 void GrammarList::LinkLanguage(Language& language, Pass pass) {

@@ -121,6 +121,13 @@ bool PatternSearch::Search(std::uint64_t textStamp, const char16_t* text, std::s
     return false;
 }
 
+std::uint32_t PatternSearch::EarliestStart(std::uint64_t textStamp, std::uint32_t position) const {
+    if (!m_matcher) return UINT32_MAX;
+    if (m_usesAnchor || textStamp != m_textStamp || position < m_searchedFrom) return position;
+    if (m_candidate >= 0) return static_cast<std::uint32_t>(m_candidate);
+    return m_start < 0 ? UINT32_MAX : static_cast<std::uint32_t>(m_start);
+}
+
 std::uint64_t NewTextStamp() {
     static std::atomic<std::uint64_t> counter{0};
     return ++counter;

@@ -49,6 +49,12 @@ public:
     bool Search(std::uint64_t textStamp, const char16_t* text, std::size_t length,
                 std::size_t from, std::size_t limit, bool atAnchor);
 
+    // Where, for the text of `textStamp` and any search position from
+    // `position` up to the result itself, a match can start at the earliest:
+    // what the last search learnt (UINT32_MAX when nothing can match any more),
+    // or `position` when it knows nothing (another text, or \G).
+    std::uint32_t EarliestStart(std::uint64_t textStamp, std::uint32_t position) const;
+
     int Start() const { return m_start; }
     int End() const { return m_end; }
     // The matcher of the last search.

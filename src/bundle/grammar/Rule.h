@@ -10,6 +10,7 @@
 
 namespace Vorlith::Bundle {
 
+class FlatPatternList;
 class Language;
 class Rule;
 
@@ -107,6 +108,8 @@ public:
     // that alternating delimiters (tag names, quotes) are not compiled again.
     mutable std::vector<std::shared_ptr<PatternSearch>> recentEnds;
     mutable std::uint64_t lastTriedStep = 0;           // guards include cycles within one step
+    // What a step tries while this rule is open (FlatPatternList::For).
+    mutable std::shared_ptr<FlatPatternList> flatPatterns;
     mutable PathMemo nameMemo;
     mutable PathMemo contentNameMemo;
 

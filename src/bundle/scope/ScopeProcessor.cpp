@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "libkel_onig/Matcher.h"
+#include "src/bundle/grammar/FlatPatternList.h"
 #include "src/bundle/grammar/Language.h"
 #include "src/bundle/grammar/PatternSearch.h"
 #include "src/bundle/scope/ScopeLineData.h"
@@ -323,7 +324,7 @@ void ScopeProcessor::ProcessLine(ScopeProcessContext& context) {
         context.bestEndSearch.reset();
         context.pendingScope.reset();
         context.stepStamp = Bundle::NewTextStamp();
-        ProcessPatterns(topRule->patterns, context);
+        TryPatterns(*topRule, context);
 
         if (top.endSearch && context.output &&
             top.endSearch->Search(context.textStamp, context.text, context.regionEnd,
@@ -363,6 +364,18 @@ void ScopeProcessor::ProcessLine(ScopeProcessContext& context) {
     }
     SortByColumn(record.root->children);
     record.root->sorted = true;
+}
+
+void ScopeProcessor::TryPatterns(const Bundle::Rule& open, ScopeProcessContext& context) {
+    Bundle::FlatPatternList& list = Bundle::FlatPatternList::For(open, context.language);
+    list.StartLine(context.textStamp);
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        // A candidate at the position itself cannot be beaten by a later rule.
+        if (context.bestRule && context.bestStart == context.position) return;
+        if (!list.MayStartBefore(i, context.position, context.bestStart)) continue;
+        ProcessRule(list.RuleAt(i), context);
+        list.Learn(i, context.textStamp, context.position);
+    }
 }
 
 void ScopeProcessor::ProcessPatterns(const std::vector<Bundle::RuleReference>& list,

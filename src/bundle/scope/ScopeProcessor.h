@@ -105,6 +105,8 @@ protected:
 private:
     void RunLines(ScopeProcessContext& context, std::uint32_t fromLine, std::uint32_t toLine,
                   std::uint32_t fromColumn, std::uint32_t toColumn, bool limited);
+    // One step's search through what the open rule's patterns reach.
+    void TryPatterns(const Bundle::Rule& open, ScopeProcessContext& context);
     void RemoveStaleSegments(ScopeProcessContext& context);
     void ApplyCandidate(ScopeProcessContext& context);
     void CloseBlock(ScopeProcessContext& context, std::uint32_t start, std::uint32_t end);
