@@ -41,7 +41,7 @@ PatternSearch::PatternSearch(std::shared_ptr<const libkel_onig::Pattern> pattern
     if (m_pattern) WithoutAnchor(m_pattern->Source(), &m_usesAnchor);
     if (m_matcher && !m_usesAnchor) {
         m_words = WordListPrefilter::Create(m_pattern->Source());
-        if (!m_words) m_firstChars = FirstCharFilter::Create(m_pattern->Source());
+        if (!m_words) m_startFilter = MatchStartFilter::Create(m_pattern->Source());
     }
 }
 
@@ -98,9 +98,9 @@ bool PatternSearch::Search(std::uint64_t textStamp, const char16_t* text, std::s
         m_start = m_end = -1;
         return false;
     }
-    if (m_firstChars) {
-        // No match starts before the first character one can begin with.
-        searchFrom = m_firstChars->FindCandidate(text, length, searchFrom);
+    if (m_startFilter) {
+        // No match starts before the first place one can start.
+        searchFrom = m_startFilter->FindCandidate(text, length, searchFrom, textStamp);
         if (searchFrom >= length) {
             m_start = m_end = -1;
             return false;

@@ -6,7 +6,7 @@
 
 #include "libkel_onig/Matcher.h"
 #include "libkel_onig/Pattern.h"
-#include "src/bundle/grammar/FirstCharFilter.h"
+#include "src/bundle/grammar/MatchStartFilter.h"
 #include "src/bundle/grammar/WordListPrefilter.h"
 
 namespace Vorlith::Bundle {
@@ -78,8 +78,8 @@ private:
     bool m_usesAnchor = false;  // the source holds \G
     // For expressions that are a list of whole words: finds their match without the engine.
     std::unique_ptr<WordListPrefilter> m_words;
-    // Otherwise, where known, the characters a match can begin with.
-    std::unique_ptr<FirstCharFilter> m_firstChars;
+    // Otherwise, where known, where a match can start.
+    std::unique_ptr<MatchStartFilter> m_startFilter;
 };
 
 // A stamp that no text searched before in this process carried.
