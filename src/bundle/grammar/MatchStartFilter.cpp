@@ -1,5 +1,6 @@
 #include "src/bundle/grammar/MatchStartFilter.h"
 
+#include <array>
 #include <vector>
 
 namespace Vorlith::Bundle {
@@ -708,14 +709,63 @@ std::unique_ptr<MatchStartFilter> MatchStartFilter::Create(std::u16string_view s
     return filter;
 }
 
+namespace {
+
+// Which ASCII units a text holds, and where each last occurs: worked out once
+// per text for every expression's filter.
+struct TextSummary {
+    std::uint64_t stamp = 0;
+    const char16_t* text = nullptr;
+    std::size_t length = 0;
+    std::bitset<128> present;
+    bool nonAscii = false;
+    std::array<std::int32_t, 128> last{};
+};
+
+const TextSummary& Summarise(const char16_t* text, std::size_t length, std::uint64_t stamp) {
+    thread_local TextSummary summary;
+    if (stamp != 0 && summary.stamp == stamp && summary.text == text && summary.length == length)
+        return summary;
+    summary.stamp = stamp;
+    summary.text = text;
+    summary.length = length;
+    summary.present.reset();
+    summary.nonAscii = false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        if (c >= 128) {
+            summary.nonAscii = true;
+            continue;
+        }
+        summary.present.set(c);
+        summary.last[c] = static_cast<std::int32_t>(i);
+    }
+    return summary;
+}
+
+// Where `required` last starts in the text; npos if nowhere.
+std::size_t LastOccurrence(std::u16string_view required, const char16_t* text, std::size_t length,
+                           const TextSummary& summary) {
+    for (char16_t c : required)
+        if (c < 128 && !summary.present[c]) return std::u16string_view::npos;
+    if (required.size() == 1 && required[0] < 128) return summary.last[required[0]];
+    return std::u16string_view(text, length).rfind(required);
+}
+
+}  // namespace
+
 std::size_t MatchStartFilter::FindCandidate(const char16_t* text, std::size_t length,
                                             std::size_t from, std::uint64_t stamp) {
+    const TextSummary& summary = Summarise(text, length, stamp);
+    if (m_hasFirst && (summary.present & m_first).none() &&
+        !(summary.nonAscii && m_firstNonAscii))
+        return length;
     std::size_t end = length;
     if (!m_required.empty()) {
         if (stamp == 0 || stamp != m_requiredStamp || length != m_requiredLength) {
             m_requiredStamp = stamp;
             m_requiredLength = length;
-            m_lastRequired = std::u16string_view(text, length).rfind(m_required);
+            m_lastRequired = LastOccurrence(m_required, text, length, summary);
         }
         if (m_lastRequired == std::u16string_view::npos) return length;
         end = std::min(length, m_lastRequired + 1);
