@@ -50,11 +50,9 @@ void Matcher::Reset(std::u16string_view text) {
 }
 
 void Matcher::ClearRegion() {
-    if (!m_matched) return;
+    // The groups are read only after a match, and every search or match
+    // call clears the capture table itself before it fills it.
     m_matched = false;
-    if (!m_region) return;
-    detail::LibraryLock lock;
-    onig_region_clear(m_region);
 }
 
 bool Matcher::Find() {

@@ -71,6 +71,8 @@ bool IsAsciiLetterOrDigit(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 
+char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
+
 bool IsHexDigit(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
@@ -366,10 +368,12 @@ private:
     Info Literal(char16_t c) {
         Info info = Info::Units();
         AddUnit(c, &info.first, &info.firstNonAscii, m_caseless);
-        // Under case folding a unit may stand for others (ß for ss, too).
-        if (!m_caseless) {
+        // Under case folding a letter is kept in lower case (the text is then
+        // compared without case, and only where it is all ASCII); other
+        // non-ASCII units may stand for more (ß for ss).
+        if (!m_caseless || c < 128) {
             info.isLiteral = true;
-            info.literal.assign(1, c);
+            info.literal.assign(1, m_caseless ? LowerAscii(c) : c);
         }
         return info;
     }
@@ -704,7 +708,8 @@ std::unique_ptr<MatchStartFilter> MatchStartFilter::Create(std::u16string_view s
     filter->m_beforeNonAscii = info.beforeNonAscii;
     filter->m_beforeLineStart = info.beforeLineStart;
     if (info.isLiteral && !info.zeroWidth) KeepLonger(&info.required, info.literal);
-    if (!caseless) filter->m_required = info.required;
+    filter->m_required = info.required;
+    filter->m_requiredCaseless = caseless;
     if (!filter->m_hasFirst && !filter->m_hasBefore && filter->m_required.empty()) return nullptr;
     return filter;
 }
@@ -743,13 +748,30 @@ const TextSummary& Summarise(const char16_t* text, std::size_t length, std::uint
     return summary;
 }
 
-// Where `required` last starts in the text; npos if nowhere.
-std::size_t LastOccurrence(std::u16string_view required, const char16_t* text, std::size_t length,
-                           const TextSummary& summary) {
-    for (char16_t c : required)
-        if (c < 128 && !summary.present[c]) return std::u16string_view::npos;
-    if (required.size() == 1 && required[0] < 128) return summary.last[required[0]];
-    return std::u16string_view(text, length).rfind(required);
+// Where `required` last starts in the text; npos if nowhere. `caseless`:
+// letters are compared without case (`required` is in lower case), and a text
+// that is not all ASCII, where folding reaches further, may hold it anywhere
+// (length is returned).
+std::size_t LastOccurrence(std::u16string_view required, bool caseless, const char16_t* text,
+                           std::size_t length, const TextSummary& summary) {
+    constexpr std::size_t kNowhere = std::u16string_view::npos;
+    if (caseless && summary.nonAscii) return length;
+    for (char16_t c : required) {
+        const bool present = c < 128 && (summary.present[c] ||
+                                         (caseless && c >= u'a' && c <= u'z' &&
+                                          summary.present[c - (u'a' - u'A')]));
+        if (c < 128 && !present) return kNowhere;
+    }
+    if (!caseless) {
+        if (required.size() == 1 && required[0] < 128) return summary.last[required[0]];
+        return std::u16string_view(text, length).rfind(required);
+    }
+    for (std::size_t at = length >= required.size() ? length - required.size() + 1 : 0; at-- > 0;) {
+        std::size_t i = 0;
+        while (i < required.size() && LowerAscii(text[at + i]) == required[i]) ++i;
+        if (i == required.size()) return at;
+    }
+    return kNowhere;
 }
 
 }  // namespace
@@ -765,7 +787,7 @@ std::size_t MatchStartFilter::FindCandidate(const char16_t* text, std::size_t le
         if (stamp == 0 || stamp != m_requiredStamp || length != m_requiredLength) {
             m_requiredStamp = stamp;
             m_requiredLength = length;
-            m_lastRequired = LastOccurrence(m_required, text, length, summary);
+            m_lastRequired = LastOccurrence(m_required, m_requiredCaseless, text, length, summary);
         }
         if (m_lastRequired == std::u16string_view::npos) return length;
         end = std::min(length, m_lastRequired + 1);

@@ -25,7 +25,8 @@ namespace Vorlith::Bundle {
 // Extended syntax, groups of every kind, back-references and escapes are read
 // as the engine reads them; what the reading cannot vouch for only widens the
 // answer. Case folding widens the units to their other cases (and any
-// non-ASCII unit) and drops the required text. Any non-ASCII unit counts as a
+// non-ASCII unit), and the required text is then looked for without regard
+// to case, on lines of ASCII text only. Any non-ASCII unit counts as a
 // possible one when the expression has a Unicode-wide part (\w, \s, \d, a
 // negated class, ...). Not for expressions with \G or \K.
 class MatchStartFilter {
@@ -52,6 +53,7 @@ private:
     bool m_beforeLineStart = false;  // the start of the text, or just after a line feed
 
     std::u16string m_required;
+    bool m_requiredCaseless = false;  // in lower case, to be found without regard to case
     std::uint64_t m_requiredStamp = 0;
     std::size_t m_requiredLength = 0;
     std::size_t m_lastRequired = 0;  // where the required text last starts; npos if nowhere

@@ -114,7 +114,7 @@ TEST(PatternSearch, StartFiltersFindWhatTheEngineFinds) {
         u"\\s*((/))(?![*+{}?])", u"(?=(?><<[-~](\"?)((?:[_\\w]+_|)SQL)\\b\\1))",
         u"(?x) (?: ^ | (?<= [=>~(?:\\[,|&;] | [\\s;]if\\s ) ) \\s*((/))",
         u"(?=def\\b)(?<=^|\\s)(def)\\s+", u"(?>[a-zA-Z_]\\w*(?>[?!])?)(:)(?!:)", u".*=>",
-        u"(?:abc)+d", u"a(?=bc)bc",
+        u"(?:abc)+d", u"a(?=bc)bc", u"<!(?=(?i:DOCTYPE\\s))", u"(?i)ab[c]de!", u"(?i)s\\.?t",
     };
     const std::vector<std::u16string> texts = {
         u"Foo.end do end? end\n", u"  # define X 12px\n", u"\\x ax -z bz ccz\t", u"xxy y ab abc",
@@ -123,7 +123,8 @@ TEST(PatternSearch, StartFiltersFindWhatTheEngineFinds) {
         u"a b c d ab  abcd a b|d # d (?x", u"&amp; &lt &apos; & x", u"xx + y xxy x  y",
         u"{  } {x}\t{\n", u"def x\n def y(z)\n\tdef\n", u"x = /re/ if /y/ (/z/) a /",
         u"a = <<-SQL x <<~\"SQL\" y\n", u" key: value a::b c?: d", u"abcabcd abcd ab bc a=>",
-        u"\\x41z Az 1z", u"\nab\n a", u"def\n",
+        u"\\x41z Az 1z", u"\nab\n a", u"def\n", u"<!doctype html> <!DocType\tx <!DOCTYPE",
+        u"ABCDE! abcde! aBcDe", u"aBcDe! \u212A \u017Ft st",
     };
     for (const auto& source : expressions) {
         ASSERT_TRUE(MatchStartFilter::Create(source)) << veraz::Utf16ToUtf8(source);
