@@ -23,11 +23,19 @@ std::uint64_t HashWord(std::u16string_view word) {
     return hash;
 }
 
+// Punctuation that stands for itself outside a class.
+bool IsPlainPunctuation(char16_t c) {
+    return c < 0x80 && std::u16string_view(u"!\"#%&',-/:;<=>@`~").find(c) != std::u16string_view::npos;
+}
+
 // Expands a list of word units, (?:...) groups, | inside groups and ? after
-// an item into every word it matches; fails on anything else.
+// an item into every word it matches; fails on anything else. With
+// `punctuation`, words may also hold punctuation, written plainly, escaped or
+// as a class of one ([?]).
 class WordListParser {
 public:
-    explicit WordListParser(std::u16string_view source) : m_source(source) {}
+    WordListParser(std::u16string_view source, bool punctuation)
+        : m_source(source), m_punctuation(punctuation) {}
 
     // A sequence, from the current position up to `|`, `)` or the end.
     bool ParseSequence(std::vector<std::u16string>* words) {
@@ -47,6 +55,8 @@ public:
                 ++m_position;
             } else if (c == u'|' || c == u')') {
                 return true;
+            } else if (char16_t unit = 0; m_punctuation && ReadPunctuation(&unit)) {
+                item.assign(1, std::u16string(1, unit));
             } else {
                 return false;
             }
@@ -90,8 +100,34 @@ public:
     bool AtEnd() const { return m_position == m_source.size(); }
 
 private:
+    // One punctuation unit: plain, escaped, or a class of one.
+    bool ReadPunctuation(char16_t* unit) {
+        const std::u16string_view rest = m_source.substr(m_position);
+        std::size_t length = 0;
+        if (!rest.empty() && IsPlainPunctuation(rest[0])) {
+            *unit = rest[0];
+            length = 1;
+        } else if (rest.size() >= 2 && rest[0] == u'\\' && rest[1] < 0x80 && !IsWordUnit(rest[1]) &&
+                   rest[1] > u' ') {
+            *unit = rest[1];
+            length = 2;
+        } else if (rest.size() >= 3 && rest[0] == u'[' && rest[2] == u']' && rest[1] < 0x80 &&
+                   !IsWordUnit(rest[1]) && rest[1] > u' ' && rest[1] != u'^' && rest[1] != u'\\' &&
+                   rest[1] != u'[' && rest[1] != u']') {
+            *unit = rest[1];
+            length = 3;
+        } else if (rest.size() >= 4 && rest[0] == u'[' && rest[1] == u'\\' && rest[3] == u']' &&
+                   rest[2] < 0x80 && !IsWordUnit(rest[2]) && rest[2] > u' ') {
+            *unit = rest[2];
+            length = 4;
+        }
+        m_position += length;
+        return length > 0;
+    }
+
     std::u16string_view m_source;
     std::size_t m_position = 0;
+    bool m_punctuation = false;
 };
 
 struct Token {
@@ -178,12 +214,46 @@ std::u16string_view WithoutLookArounds(std::u16string_view source, bool* found) 
     return source;
 }
 
+// Whether what follows a word list lets a listed word end only where the
+// line's word ends: it starts with \b, or with a group each of whose
+// alternatives starts with \b or looks behind at a unit that is no word unit
+// (which a word of word units alone cannot end with).
+bool EndsAtWordEnd(std::u16string_view tail) {
+    if (tail.starts_with(u"\\b")) return true;
+    if (!tail.starts_with(u"(")) return false;
+    const std::size_t length = GroupLength(tail);
+    if (length == 0) return false;
+    std::u16string_view inside = tail.substr(1, length - 2);
+    if (inside.starts_with(u"?:")) inside.remove_prefix(2);
+    while (true) {
+        std::size_t branchLength = 0;
+        if (inside.starts_with(u"\\b")) {
+            branchLength = 2;
+        } else if (inside.starts_with(u"(?<=[") || inside.starts_with(u"(?<!")) {
+            branchLength = GroupLength(inside);
+            if (branchLength == 0 || inside.starts_with(u"(?<!")) return false;
+            for (char16_t c : inside.substr(5, branchLength - 5))
+                if (IsWordUnit(c) || c == u'\\' || c == u'^') return false;
+        } else {
+            return false;
+        }
+        // The rest of the branch can only reject.
+        const std::size_t bar = inside.find(u'|', branchLength);
+        if (bar == inside.npos) return true;
+        if (inside.substr(branchLength, bar - branchLength).find_first_of(u"()[|") !=
+            std::u16string_view::npos)
+            return false;
+        inside.remove_prefix(bar + 1);
+    }
+}
+
 std::unique_ptr<WordListPrefilter> WordListPrefilter::Create(std::u16string_view fullSource) {
     bool lookArounds = false;
     const std::u16string_view source = WithoutLookArounds(fullSource, &lookArounds);
     constexpr std::u16string_view kSpacePrefix = u"(\\s*)(\\b";
     constexpr std::u16string_view kBoundary = u"\\b";
     bool leadingSpace = false;
+    bool punctuation = false;
     std::u16string_view middle;
     if (!lookArounds && source.starts_with(kSpacePrefix) && source.ends_with(u"\\b)")) {
         leadingSpace = true;
@@ -191,16 +261,26 @@ std::unique_ptr<WordListPrefilter> WordListPrefilter::Create(std::u16string_view
     } else if (source.starts_with(kBoundary) && source.ends_with(kBoundary) &&
                source.size() >= 4) {
         middle = source.substr(2, source.size() - 4);
+    } else if (source.starts_with(u"\\b(") && GroupLength(source.substr(2)) > 0 &&
+               EndsAtWordEnd(source.substr(2 + GroupLength(source.substr(2))))) {
+        // \b(list) followed by what only rejects: the words may hold
+        // punctuation (defined?, exit!), matched up to the word they start with.
+        middle = source.substr(2, GroupLength(source.substr(2)));
+        punctuation = true;
     } else {
         return nullptr;
     }
     // A | outside any group would split the boundaries from each other.
-    WordListParser parser(middle);
+    WordListParser parser(middle, punctuation);
     std::vector<std::u16string> words;
     if (!parser.ParseSequence(&words) || !parser.AtEnd() || words.empty()) return nullptr;
     std::unique_ptr<WordListPrefilter> filter(new WordListPrefilter);
     filter->m_leadingSpace = leadingSpace;
     for (auto& word : words) {
+        // A listed word is found by the word of the line it starts with.
+        std::size_t stem = 0;
+        while (stem < word.size() && IsWordUnit(word[stem])) ++stem;
+        word.resize(stem);
         if (word.empty()) return nullptr;  // \b\b alone matches without a word
         filter->m_bloom.set(HashWord(word) % kBloomBits);
         filter->m_words.insert(std::move(word));

@@ -24,6 +24,9 @@ TEST(PatternSearch, WordListsFindWhatTheEngineFinds) {
         u"\\bdispatch_(?:async|sync(?:_f)?)\\b",
         u"\\b(?:NULL|EOF)\\b",
         u"(?<!\\.)(?<![(])\\b(abs|foo_x|NULL)\\b(?![?!(])",  // look-arounds only reject words
+        // words with punctuation, and what follows them only rejecting
+        u"(?<!\\.)\\b(abs|given[?]|defined\\?|p)(\\b|(?<=[?]))(?![?!])",
+        u"\\b(at_exit|auto[?]?|exit!|p|a-b)(\\b|(?<=[?!]))(?![?!])",
     };
     const std::u16string texts[] = {
         u"  abs(x) + atan2(y) ; atanh atanhl atanhq foo_x fobar_x\n",
@@ -34,6 +37,7 @@ TEST(PatternSearch, WordListsFindWhatTheEngineFinds) {
         u"abs\u00e9 abs",
         u"no words here\n",
         u"x.abs abs? abs! (NULL NULL) foo_x(",
+        u"given? given! given?x defined?(x) p(1) p? pp exit! exit? exit auto auto? auto! a-b a-c",
         u"",
     };
     for (const auto& source : expressions) {
@@ -64,7 +68,8 @@ TEST(PatternSearch, WordListsFindWhatTheEngineFinds) {
 TEST(PatternSearch, OnlyWholeWordListsGetAPrefilter) {
     for (const std::u16string source :
          {u"\\bfoo|bar\\b", u"(?<!a\\bfoo\\b", u"\\bfoo\\b(?!a)x", u"\\b(?:a|)\\b", u"\\b(?:ab*)\\b", u"\\b(?:a|b)??\\b", u"(?i)\\bfoo\\b",
-          u"\\b(?:a.b)\\b", u"(\\s*)(\\bfoo\\b", u"foo", u"\\b"})
+          u"\\b(?:a.b)\\b", u"(\\s*)(\\bfoo\\b", u"foo", u"\\b", u"\\b(foo!)x", u"\\b(foo)",
+          u"\\b(foo)(?<=o)", u"\\b(foo|!a)\\b", u"\\b(fo[^?]o)\\b"})
         EXPECT_FALSE(WordListPrefilter::Create(source)) << std::string(source.begin(), source.end());
 }
 
