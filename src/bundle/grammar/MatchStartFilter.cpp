@@ -1,5 +1,6 @@
 #include "src/bundle/grammar/MatchStartFilter.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -703,6 +704,9 @@ std::unique_ptr<MatchStartFilter> MatchStartFilter::Create(std::u16string_view s
     filter->m_hasFirst = info.firstDone && !info.firstUnknown;
     filter->m_first = info.first;
     filter->m_firstNonAscii = info.firstNonAscii;
+    if (filter->m_hasFirst && !info.firstNonAscii && info.first.count() <= kFewUnits)
+        for (char16_t c = 0; c < 128; ++c)
+            if (info.first[c]) filter->m_firstUnits.push_back(c);
     filter->m_hasBefore = info.hasBefore;
     filter->m_before = info.before;
     filter->m_beforeNonAscii = info.beforeNonAscii;
@@ -783,6 +787,17 @@ std::size_t MatchStartFilter::FindCandidate(const char16_t* text, std::size_t le
         !(summary.nonAscii && m_firstNonAscii))
         return length;
     std::size_t end = length;
+    if (!m_firstUnits.empty()) {
+        // A few units only: none starts a match after the last of them.
+        std::int32_t last = -1;
+        for (char16_t c : m_firstUnits)
+            if (summary.present[c]) last = std::max(last, summary.last[c]);
+        end = static_cast<std::size_t>(last + 1);
+        if (m_firstUnits.size() == 1 && !m_hasBefore && m_required.empty()) {
+            const char16_t* found = std::find(text + std::min(from, end), text + end, m_firstUnits[0]);
+            return found == text + end ? length : static_cast<std::size_t>(found - text);
+        }
+    }
     if (!m_required.empty()) {
         if (stamp == 0 || stamp != m_requiredStamp || length != m_requiredLength) {
             m_requiredStamp = stamp;
@@ -790,7 +805,7 @@ std::size_t MatchStartFilter::FindCandidate(const char16_t* text, std::size_t le
             m_lastRequired = LastOccurrence(m_required, m_requiredCaseless, text, length, summary);
         }
         if (m_lastRequired == std::u16string_view::npos) return length;
-        end = std::min(length, m_lastRequired + 1);
+        end = std::min(end, m_lastRequired + 1);
     }
     for (std::size_t i = from; i < end; ++i) {
         if (m_hasFirst) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Vorlith::Bundle {
 
@@ -46,6 +47,9 @@ private:
     bool m_hasFirst = false;
     std::bitset<128> m_first;
     bool m_firstNonAscii = false;
+    // The units of a small ASCII first set: a line's last one ends the search.
+    static constexpr std::size_t kFewUnits = 4;
+    std::vector<char16_t> m_firstUnits;
 
     bool m_hasBefore = false;
     std::bitset<128> m_before;
