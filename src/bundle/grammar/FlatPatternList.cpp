@@ -31,12 +31,8 @@ void FlatPatternList::Add(Rule* rule, const Language* base, std::uint64_t visitS
     rule->lastTriedStep = visitStamp;
     switch (rule->GetKind()) {
         case Rule::Kind::Match:
-            m_rules.push_back(rule);
-            m_searches.push_back(rule->matchSearch.get());
-            break;
         case Rule::Kind::BeginEnd:
             m_rules.push_back(rule);
-            m_searches.push_back(rule->beginSearch.get());
             break;
         case Rule::Kind::Group:
             for (const RuleReference& reference : rule->patterns) Add(reference.rule, base, visitStamp);
@@ -53,7 +49,8 @@ void FlatPatternList::StartLine(std::uint64_t textStamp) {
 }
 
 void FlatPatternList::Learn(std::size_t i, std::uint64_t textStamp, std::uint32_t position) {
-    const PatternSearch* search = m_searches[i];
+    const Rule& rule = *m_rules[i];
+    const PatternSearch* search = rule.matchPattern ? rule.matchSearch.get() : rule.beginSearch.get();
     m_bounds[i] = search ? search->EarliestStart(textStamp, position) : kNoMatch;
 }
 

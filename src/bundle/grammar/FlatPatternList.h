@@ -7,7 +7,6 @@
 namespace Vorlith::Bundle {
 
 class Language;
-class PatternSearch;
 class Rule;
 
 // The match and begin/end rules that one rule's patterns reach, in the order
@@ -52,7 +51,6 @@ private:
 
     const Language* m_base = nullptr;
     std::vector<Rule*> m_rules;
-    std::vector<PatternSearch*> m_searches;  // the rule's match or begin search
     // Per rule: no match starts in [the position when learnt, bound). 0: unknown.
     std::vector<std::uint32_t> m_bounds;
     std::uint64_t m_textStamp = 0;

@@ -107,7 +107,8 @@ public:
     // End expressions compiled for recent begin matches, most recent first, so
     // that alternating delimiters (tag names, quotes) are not compiled again.
     mutable std::vector<std::shared_ptr<PatternSearch>> recentEnds;
-    mutable std::uint64_t lastTriedStep = 0;           // guards include cycles within one step
+    // Guards include cycles within one walk: a step, or building a FlatPatternList.
+    mutable std::uint64_t lastTriedStep = 0;
     // What a step tries while this rule is open (FlatPatternList::For).
     mutable std::shared_ptr<FlatPatternList> flatPatterns;
     mutable PathMemo nameMemo;

@@ -106,6 +106,22 @@ TEST(ScopeProcessor, EndPatternWinsATieAndEarlierRuleWinsAmongInner) {
     EXPECT_EQ(p.Segments(2), "0-1 s | 1-2 s why");
 }
 
+TEST(ScopeProcessor, IncludesKeepTheirOrderAndBlocksNestInThemselves) {
+    // "words" reaches itself and, through $self, the rules before it; each is
+    // tried once, in its first place, and "(" nests the block inside itself.
+    Processed p(R"j({"scopeName": "s", "patterns": [
+        {"include": "#parens"}, {"include": "#words"}, {"match": "\\w+\\(", "name": "call"}],
+        "repository": {
+            "parens": {"begin": "\\(", "end": "\\)", "name": "p",
+                       "patterns": [{"include": "#parens"}, {"include": "#words"}]},
+            "words": {"patterns": [{"match": "\\w+", "name": "w"}, {"include": "#words"},
+                                   {"include": "$self"}]}}})j",
+                u"f(a(b)c)");
+    EXPECT_EQ(p.Segments(0),
+              "0-1 s w | 1-2 s p | 2-3 s p w | 3-4 s p p | 4-5 s p p w | 5-6 s p p | "
+              "6-7 s p w | 7-8 s p");
+}
+
 TEST(ScopeProcessor, MultiLineBlocksAndLineStates) {
     Processed p(kStrings, u"a 'b\nc\nd' e");
     EXPECT_EQ(p.Segments(1), "0-2 s str in");
