@@ -16,7 +16,8 @@ FlatPatternList& FlatPatternList::For(const Rule& rule, const Language* base) {
     // Include cycles lead back to rules already listed: a fresh stamp marks
     // them. The rule itself is not marked: a block may nest itself.
     const std::uint64_t visitStamp = NewTextStamp();
-    for (const RuleReference& reference : rule.patterns) list->Add(reference.rule, base, visitStamp);
+    for (const RuleReference& reference : rule.patterns)
+        list->Add(reference.rule, base, visitStamp);
     list->m_bounds.assign(list->m_rules.size(), 0);
     return *list;
 }
@@ -35,7 +36,8 @@ void FlatPatternList::Add(Rule* rule, const Language* base, std::uint64_t visitS
             m_rules.push_back(rule);
             break;
         case Rule::Kind::Group:
-            for (const RuleReference& reference : rule->patterns) Add(reference.rule, base, visitStamp);
+            for (const RuleReference& reference : rule->patterns)
+                Add(reference.rule, base, visitStamp);
             break;
         case Rule::Kind::None:
             break;
@@ -50,7 +52,8 @@ void FlatPatternList::StartLine(std::uint64_t textStamp) {
 
 void FlatPatternList::Learn(std::size_t i, std::uint64_t textStamp, std::uint32_t position) {
     const Rule& rule = *m_rules[i];
-    const PatternSearch* search = rule.matchPattern ? rule.matchSearch.get() : rule.beginSearch.get();
+    const PatternSearch* search =
+        rule.matchPattern ? rule.matchSearch.get() : rule.beginSearch.get();
     m_bounds[i] = search ? search->EarliestStart(textStamp, position) : kNoMatch;
 }
 

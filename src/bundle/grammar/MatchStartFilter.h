@@ -1,12 +1,13 @@
 #pragma once
 
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "src/bundle/grammar/ExpressionStarts.h"
 
 namespace Vorlith::Bundle {
 
@@ -23,13 +24,9 @@ namespace Vorlith::Bundle {
 //   auto filter = MatchStartFilter::Create(u"\\b[A-Z]\\w*");
 //   if (filter && filter->FindCandidate(text, length, from, stamp) == length) ...  // no match
 //
-// Extended syntax, groups of every kind, back-references and escapes are read
-// as the engine reads them; what the reading cannot vouch for only widens the
-// answer. Case folding widens the units to their other cases (and any
-// non-ASCII unit), and the required text is then looked for without regard
-// to case, on lines of ASCII text only. Any non-ASCII unit counts as a
-// possible one when the expression has a Unicode-wide part (\w, \s, \d, a
-// negated class, ...). Not for expressions with \G or \K.
+// The source is read by ReadExpressionStarts; under case folding the required
+// text is looked for without regard to case, on lines of ASCII text only. Not
+// for expressions with \G (where the caller's anchor decides) or \K.
 class MatchStartFilter {
 public:
     // Null when nothing useful is known about the expression.
@@ -44,20 +41,11 @@ public:
 private:
     MatchStartFilter() = default;
 
-    bool m_hasFirst = false;
-    std::bitset<128> m_first;
-    bool m_firstNonAscii = false;
+    ExpressionStarts m_starts;
     // The units of a small ASCII first set: a line's last one ends the search.
     static constexpr std::size_t kFewUnits = 4;
     std::vector<char16_t> m_firstUnits;
 
-    bool m_hasBefore = false;
-    std::bitset<128> m_before;
-    bool m_beforeNonAscii = false;
-    bool m_beforeLineStart = false;  // the start of the text, or just after a line feed
-
-    std::u16string m_required;
-    bool m_requiredCaseless = false;  // in lower case, to be found without regard to case
     std::uint64_t m_requiredStamp = 0;
     std::size_t m_requiredLength = 0;
     std::size_t m_lastRequired = 0;  // where the required text last starts; npos if nowhere

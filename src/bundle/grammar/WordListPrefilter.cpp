@@ -25,7 +25,8 @@ std::uint64_t HashWord(std::u16string_view word) {
 
 // Punctuation that stands for itself outside a class.
 bool IsPlainPunctuation(char16_t c) {
-    return c < 0x80 && std::u16string_view(u"!\"#%&',-/:;<=>@`~").find(c) != std::u16string_view::npos;
+    return c < 0x80 &&
+           std::u16string_view(u"!\"#%&',-/:;<=>@`~").find(c) != std::u16string_view::npos;
 }
 
 // Expands a list of word units, (?:...) groups, | inside groups and ? after
@@ -258,8 +259,7 @@ std::unique_ptr<WordListPrefilter> WordListPrefilter::Create(std::u16string_view
     if (!lookArounds && source.starts_with(kSpacePrefix) && source.ends_with(u"\\b)")) {
         leadingSpace = true;
         middle = source.substr(kSpacePrefix.size(), source.size() - kSpacePrefix.size() - 3);
-    } else if (source.starts_with(kBoundary) && source.ends_with(kBoundary) &&
-               source.size() >= 4) {
+    } else if (source.starts_with(kBoundary) && source.ends_with(kBoundary) && source.size() >= 4) {
         middle = source.substr(2, source.size() - 4);
     } else if (source.starts_with(u"\\b(") && GroupLength(source.substr(2)) > 0 &&
                EndsAtWordEnd(source.substr(2 + GroupLength(source.substr(2))))) {

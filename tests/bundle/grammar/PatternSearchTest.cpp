@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "libkel_onig/Matcher.h"
-#include "src/bundle/grammar/MatchStartFilter.h"
 #include "src/bundle/grammar/GrammarLoader.h"
 #include "src/bundle/grammar/Language.h"
+#include "src/bundle/grammar/MatchStartFilter.h"
 #include "src/bundle/grammar/PatternSearch.h"
 #include "src/bundle/grammar/WordListPrefilter.h"
 #include "veraz/Utf.h"
@@ -54,7 +54,8 @@ TEST(PatternSearch, WordListsFindWhatTheEngineFinds) {
                     SCOPED_TRACE(std::string(text.begin(), text.end()) + " from " +
                                  std::to_string(from) + " length " + std::to_string(length));
                     const bool found = engine->FindFrom(from);
-                    ASSERT_EQ(search.Search(stamp, text.data(), length, from, length, false), found);
+                    ASSERT_EQ(search.Search(stamp, text.data(), length, from, length, false),
+                              found);
                     if (!found) continue;
                     EXPECT_EQ(search.Start(), engine->GroupStart(0));
                     EXPECT_EQ(search.End(), engine->GroupEnd(0));
@@ -67,10 +68,12 @@ TEST(PatternSearch, WordListsFindWhatTheEngineFinds) {
 
 TEST(PatternSearch, OnlyWholeWordListsGetAPrefilter) {
     for (const std::u16string source :
-         {u"\\bfoo|bar\\b", u"(?<!a\\bfoo\\b", u"\\bfoo\\b(?!a)x", u"\\b(?:a|)\\b", u"\\b(?:ab*)\\b", u"\\b(?:a|b)??\\b", u"(?i)\\bfoo\\b",
-          u"\\b(?:a.b)\\b", u"(\\s*)(\\bfoo\\b", u"foo", u"\\b", u"\\b(foo!)x", u"\\b(foo)",
-          u"\\b(foo)(?<=o)", u"\\b(foo|!a)\\b", u"\\b(fo[^?]o)\\b"})
-        EXPECT_FALSE(WordListPrefilter::Create(source)) << std::string(source.begin(), source.end());
+         {u"\\bfoo|bar\\b", u"(?<!a\\bfoo\\b", u"\\bfoo\\b(?!a)x", u"\\b(?:a|)\\b",
+          u"\\b(?:ab*)\\b", u"\\b(?:a|b)??\\b", u"(?i)\\bfoo\\b", u"\\b(?:a.b)\\b",
+          u"(\\s*)(\\bfoo\\b", u"foo", u"\\b", u"\\b(foo!)x", u"\\b(foo)", u"\\b(foo)(?<=o)",
+          u"\\b(foo|!a)\\b", u"\\b(fo[^?]o)\\b"})
+        EXPECT_FALSE(WordListPrefilter::Create(source))
+            << std::string(source.begin(), source.end());
 }
 
 // Expressions whose match starts are known skip the engine where no match
@@ -87,7 +90,8 @@ void ExpectEngineAnswers(const std::u16string& source, const std::vector<std::u1
             SCOPED_TRACE(veraz::Utf16ToUtf8(source) + " in \"" + veraz::Utf16ToUtf8(text) +
                          "\" from " + std::to_string(from));
             // A match that starts at the very end is of no use to the caller.
-            const bool found = engine->FindFrom(from) && engine->GroupStart(0) < static_cast<int>(text.size());
+            const bool found =
+                engine->FindFrom(from) && engine->GroupStart(0) < static_cast<int>(text.size());
             // A search limited to start before `from + 1` first, as a caller with a
             // candidate there asks; what it learns must not change the next answer.
             ASSERT_EQ(search.Search(stamp, text.data(), text.size(), from, from + 1, false),
@@ -104,40 +108,92 @@ void ExpectEngineAnswers(const std::u16string& source, const std::vector<std::u1
 TEST(PatternSearch, StartFiltersFindWhatTheEngineFinds) {
     const std::u16string expressions[] = {
         // the first unit
-        u"\\b[A-Z]\\w*\\b", u"(?<!\\.)\\b(do|end)\\b(?![?!])", u"[^\\s\\\\]x", u"\\d+(?=px)",
-        u"(?<name>a|b)+c", u"x{0,2}y", u"\\{", u"é|ü", u"[a-c\\-]z", u"\\t|\\n", u"(?>\\s*)=>",
-        u"(?i)(<)(br|hr)(?=\\s|/?>)", u"(?i:k)elvin|x(?i)Y", u"(?i)[a-c]+z", u"(?=[&*_a-z])(?!in)",
-        u"(?!a)b|(?=a)", u"(a)\\1", u"\\b0[xX]\\h(?>_?\\h)*\\b", u"(?#c)a", u"x{2",
-        u"(?<!\\w)\\?(\\\\(x\\h{1,2}|[^x0MC])|[^\\s\\\\])", u"(\\\\x41|\\p{Alpha})z",
+        u"\\b[A-Z]\\w*\\b",
+        u"(?<!\\.)\\b(do|end)\\b(?![?!])",
+        u"[^\\s\\\\]x",
+        u"\\d+(?=px)",
+        u"(?<name>a|b)+c",
+        u"x{0,2}y",
+        u"\\{",
+        u"é|ü",
+        u"[a-c\\-]z",
+        u"\\t|\\n",
+        u"(?>\\s*)=>",
+        u"(?i)(<)(br|hr)(?=\\s|/?>)",
+        u"(?i:k)elvin|x(?i)Y",
+        u"(?i)[a-c]+z",
+        u"(?=[&*_a-z])(?!in)",
+        u"(?!a)b|(?=a)",
+        u"(a)\\1",
+        u"\\b0[xX]\\h(?>_?\\h)*\\b",
+        u"(?#c)a",
+        u"x{2",
+        u"(?<!\\w)\\?(\\\\(x\\h{1,2}|[^x0MC])|[^\\s\\\\])",
+        u"(\\\\x41|\\p{Alpha})z",
         // extended syntax: spaces, comments and the groups they hide
-        u"(?x) a \\  b # c ( | )\n  | [ #] d", u"(?x: a b ) c d", u"(?x)(?-x: a) b",
-        u"(?x)\n (&) (?=[a-z])  # entity\n ( (a(mp|pos)) | lt )", u"(?x) x + y",
+        u"(?x) a \\  b # c ( | )\n  | [ #] d",
+        u"(?x: a b ) c d",
+        u"(?x)(?-x: a) b",
+        u"(?x)\n (&) (?=[a-z])  # entity\n ( (a(mp|pos)) | lt )",
+        u"(?x) x + y",
         // the unit before the start, and line starts
-        u"(?<=\\{)(\\s+)", u"(?<=^|\\s)(def)\\b", u"(?<=[=(,]|^)\\s*x", u"^\\s*(#)\\s*\\w+",
-        u"(^[ \\t]+)?(?=<(?i:style)\\b(?!-))", u"\\A\\s*a", u"(?<=a)(?<=[ab])b",
+        u"(?<=\\{)(\\s+)",
+        u"(?<=^|\\s)(def)\\b",
+        u"(?<=[=(,]|^)\\s*x",
+        u"^\\s*(#)\\s*\\w+",
+        u"(^[ \\t]+)?(?=<(?i:style)\\b(?!-))",
+        u"\\A\\s*a",
+        u"(?<=a)(?<=[ab])b",
         // a text every match holds
-        u"\\s*((/))(?![*+{}?])", u"(?=(?><<[-~](\"?)((?:[_\\w]+_|)SQL)\\b\\1))",
+        u"\\s*((/))(?![*+{}?])",
+        u"(?=(?><<[-~](\"?)((?:[_\\w]+_|)SQL)\\b\\1))",
         u"(?x) (?: ^ | (?<= [=>~(?:\\[,|&;] | [\\s;]if\\s ) ) \\s*((/))",
-        u"(?=def\\b)(?<=^|\\s)(def)\\s+", u"(?>[a-zA-Z_]\\w*(?>[?!])?)(:)(?!:)", u".*=>",
-        u"(?:abc)+d", u"a(?=bc)bc", u"<!(?=(?i:DOCTYPE\\s))", u"(?i)ab[c]de!", u"(?i)s\\.?t",
+        u"(?=def\\b)(?<=^|\\s)(def)\\s+",
+        u"(?>[a-zA-Z_]\\w*(?>[?!])?)(:)(?!:)",
+        u".*=>",
+        u"(?:abc)+d",
+        u"a(?=bc)bc",
+        u"<!(?=(?i:DOCTYPE\\s))",
+        u"(?i)ab[c]de!",
+        u"(?i)s\\.?t",
     };
     const std::vector<std::u16string> texts = {
-        u"Foo.end do end? end\n", u"  # define X 12px\n", u"\\x ax -z bz ccz\t", u"xxy y ab abc",
-        u"{ é ü }\n", u"=> \t=>", u"", u"nothing\n", u"<BR> <Hr/> \u212Aelvin kelvin Kelvin xy",
-        u"ABZ \u212Az", u"  <style> <STYLE-x> \t<Style", u"*a in &x", u"aa ab 0x1F_a 0xg ?a ?\\x4 ?\\q",
-        u"a b c d ab  abcd a b|d # d (?x", u"&amp; &lt &apos; & x", u"xx + y xxy x  y",
-        u"{  } {x}\t{\n", u"def x\n def y(z)\n\tdef\n", u"x = /re/ if /y/ (/z/) a /",
-        u"a = <<-SQL x <<~\"SQL\" y\n", u" key: value a::b c?: d", u"abcabcd abcd ab bc a=>",
-        u"\\x41z Az 1z", u"\nab\n a", u"def\n", u"<!doctype html> <!DocType\tx <!DOCTYPE",
-        u"ABCDE! abcde! aBcDe", u"aBcDe! \u212A \u017Ft st",
+        u"Foo.end do end? end\n",
+        u"  # define X 12px\n",
+        u"\\x ax -z bz ccz\t",
+        u"xxy y ab abc",
+        u"{ é ü }\n",
+        u"=> \t=>",
+        u"",
+        u"nothing\n",
+        u"<BR> <Hr/> \u212Aelvin kelvin Kelvin xy",
+        u"ABZ \u212Az",
+        u"  <style> <STYLE-x> \t<Style",
+        u"*a in &x",
+        u"aa ab 0x1F_a 0xg ?a ?\\x4 ?\\q",
+        u"a b c d ab  abcd a b|d # d (?x",
+        u"&amp; &lt &apos; & x",
+        u"xx + y xxy x  y",
+        u"{  } {x}\t{\n",
+        u"def x\n def y(z)\n\tdef\n",
+        u"x = /re/ if /y/ (/z/) a /",
+        u"a = <<-SQL x <<~\"SQL\" y\n",
+        u" key: value a::b c?: d",
+        u"abcabcd abcd ab bc a=>",
+        u"\\x41z Az 1z",
+        u"\nab\n a",
+        u"def\n",
+        u"<!doctype html> <!DocType\tx <!DOCTYPE",
+        u"ABCDE! abcde! aBcDe",
+        u"aBcDe! \u212A \u017Ft st",
     };
     for (const auto& source : expressions) {
         ASSERT_TRUE(MatchStartFilter::Create(source)) << veraz::Utf16ToUtf8(source);
         ExpectEngineAnswers(source, texts);
     }
     for (const std::u16string source :
-         {u"a*", u"a|", u".", u"[[:alpha:]]", u"a\\Kb", u"(?=a)|b*", u"[]a]", u"\\Gab",
-          u"a\\Rb", u"(?(1)a|b)", u"(?ia)b", u"\\k<x>"})
+         {u"a*", u"a|", u".", u"[[:alpha:]]", u"a\\Kb", u"(?=a)|b*", u"[]a]", u"\\Gab", u"a\\Rb",
+          u"(?(1)a|b)", u"(?ia)b", u"\\k<x>"})
         EXPECT_FALSE(MatchStartFilter::Create(source)) << veraz::Utf16ToUtf8(source);
 }
 
