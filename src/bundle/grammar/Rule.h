@@ -44,6 +44,9 @@ struct CaptureEntry {
 struct PathMemo {
     std::shared_ptr<const std::u16string> parent;
     std::shared_ptr<const std::u16string> result;
+    // For a name with captured text in it ("meta.tag.$2.html"): the name as
+    // it was appended.
+    std::u16string substituted;
 };
 
 // One dictionary of a grammar: a match rule, a begin/end rule, a group of

@@ -162,8 +162,12 @@ std::u16string SubstituteCaptures(std::u16string_view name, const libkel_onig::M
 ScopePath AppendRuleName(const ScopePath& path, const std::u16string& name, Bundle::PathMemo& memo,
                          const libkel_onig::Matcher& match) {
     if (name.find(u'$') == std::u16string::npos) return AppendScopeName(path, name, memo);
-    Bundle::PathMemo once;
-    return AppendScopeName(path, SubstituteCaptures(name, match), once);
+    std::u16string substituted = SubstituteCaptures(name, match);
+    // The same tag name under the same parent, as most are, reuses the path.
+    if (memo.result && memo.parent == path && memo.substituted == substituted) return memo.result;
+    memo.result.reset();
+    memo.substituted = std::move(substituted);
+    return AppendScopeName(path, memo.substituted, memo);
 }
 
 ScopeProcessor::ScopeProcessor(Model::Buffer& buffer) : m_buffer(buffer) {}
@@ -524,7 +528,7 @@ void ScopeProcessor::ProcessCaptures(const std::vector<Bundle::CaptureEntry>& ca
     context.depth -= 10;
 }
 
-void ScopeProcessor::ProcessCapturedScope(ScopeProcessContext& context, const Scope& scope,
+void ScopeProcessor::ProcessCapturedScope(ScopeProcessContext& context, Scope& scope,
                                           const ScopePath& path) {
     context.depth += 10;
     const std::uint32_t kind = context.pendingScope ? context.pendingScope->kind : scope.kind;
@@ -536,13 +540,20 @@ void ScopeProcessor::ProcessCapturedScope(ScopeProcessContext& context, const Sc
             Store(context, std::make_shared<Scope>(path, column, end - column, context.depth, kind));
             break;
         }
-        const Scope& child = *scope.children[next];
+        Scope& child = *scope.children[next];
         if (child.column > column) {
             Store(context,
                   std::make_shared<Scope>(path, column, child.column - column, context.depth, kind));
             column = child.column;
         } else if (child.column == column) {
-            ProcessCapturedScope(context, child, child.name);
+            if (child.children.empty() && child.length > 0) {
+                // A capture with nothing inside it is stored as it stands.
+                child.depth = context.depth + 10;
+                child.kind = kind;
+                Store(context, scope.children[next]);
+            } else {
+                ProcessCapturedScope(context, child, child.name);
+            }
             column += child.length;
             ++next;
         } else {

@@ -94,8 +94,9 @@ protected:
     virtual void ProcessRule(Bundle::Rule* rule, ScopeProcessContext& context);
     virtual void ProcessCaptures(const std::vector<Bundle::CaptureEntry>& captureList,
                                  ScopeProcessContext& context, const libkel_onig::Matcher& matcher);
-    // Stores `scope`'s text as adjacent segments, its captures in their paths.
-    virtual void ProcessCapturedScope(ScopeProcessContext& context, const Model::Scope& scope,
+    // Stores `scope`'s text as adjacent segments, its captures in their paths
+    // (a capture with none inside it becomes the segment itself).
+    virtual void ProcessCapturedScope(ScopeProcessContext& context, Model::Scope& scope,
                                       const Model::ScopePath& path);
     // Stores the pending scope, flattened when it has captures.
     virtual void ProcessCapturedScope(ScopeProcessContext& context);
