@@ -529,6 +529,18 @@ private:
         return false;
     }
 
+    // The length of the POSIX bracket ([:alpha:], [:^space:]) at the
+    // position, or 0: a [ with anything else opens a nested class.
+    std::size_t PosixBracketLength() const {
+        if (Peek() != u'[' || Peek(1) != u':') return 0;
+        std::size_t i = m_position + 2;
+        if (i < m_source.size() && m_source[i] == u'^') ++i;
+        const std::size_t name = i;
+        while (i < m_source.size() && m_source[i] >= u'a' && m_source[i] <= u'z') ++i;
+        if (i == name || m_source.substr(i, 2) != u":]") return 0;
+        return i + 2 - m_position;
+    }
+
     // Steps over the class that opens at the position (nested classes and
     // POSIX brackets included).
     bool SkipClass() {
@@ -539,10 +551,8 @@ private:
             const char16_t c = Peek();
             if (c == u'\\') {
                 m_position += 2;
-            } else if (c == u'[' && Peek(1) == u':') {
-                const std::size_t close = m_source.find(u":]", m_position + 2);
-                if (close == m_source.npos) return false;
-                m_position = close + 2;
+            } else if (const std::size_t bracket = PosixBracketLength(); bracket > 0) {
+                m_position += bracket;
             } else if (c == u'[') {
                 if (!SkipClass()) return false;
             } else if (c == u']') {

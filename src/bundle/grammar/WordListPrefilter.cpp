@@ -195,6 +195,18 @@ std::size_t GroupLength(std::u16string_view source) {
     return 0;
 }
 
+// The length of the class that opens at `source[0]`, or the rest of the
+// source when it does not close.
+std::size_t ClassLength(std::u16string_view source) {
+    for (std::size_t i = 1; i < source.size(); ++i) {
+        if (source[i] == u'\\')
+            ++i;
+        else if (source[i] == u']')
+            return i + 1;
+    }
+    return source.size();
+}
+
 // Look-behind groups before and a look-ahead group after the word list only
 // ever reject a listed word, never accept another: strips them.
 std::u16string_view WithoutLookArounds(std::u16string_view source, bool* found) {
@@ -220,6 +232,16 @@ std::u16string_view WithoutLookArounds(std::u16string_view source, bool* found) 
 // alternatives starts with \b or looks behind at a unit that is no word unit
 // (which a word of word units alone cannot end with).
 bool EndsAtWordEnd(std::u16string_view tail) {
+    // A | outside any group would make the rest another alternative.
+    for (std::size_t i = 0; i < tail.size();) {
+        if (tail[i] == u'|') return false;
+        const std::size_t group = tail[i] == u'(' ? GroupLength(tail.substr(i)) : 0;
+        if (tail[i] == u'(' && group == 0) return false;
+        i += group > 0          ? group
+             : tail[i] == u'\\' ? 2
+             : tail[i] == u'['  ? ClassLength(tail.substr(i))
+                                : 1;
+    }
     if (tail.starts_with(u"\\b")) return true;
     if (!tail.starts_with(u"(")) return false;
     const std::size_t length = GroupLength(tail);

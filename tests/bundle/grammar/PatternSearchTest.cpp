@@ -71,7 +71,7 @@ TEST(PatternSearch, OnlyWholeWordListsGetAPrefilter) {
          {u"\\bfoo|bar\\b", u"(?<!a\\bfoo\\b", u"\\bfoo\\b(?!a)x", u"\\b(?:a|)\\b",
           u"\\b(?:ab*)\\b", u"\\b(?:a|b)??\\b", u"(?i)\\bfoo\\b", u"\\b(?:a.b)\\b",
           u"(\\s*)(\\bfoo\\b", u"foo", u"\\b", u"\\b(foo!)x", u"\\b(foo)", u"\\b(foo)(?<=o)",
-          u"\\b(foo|!a)\\b", u"\\b(fo[^?]o)\\b"})
+          u"\\b(foo|!a)\\b", u"\\b(fo[^?]o)\\b", u"\\b(abs|exit!)(\\b|(?<=[?!]))|."})
         EXPECT_FALSE(WordListPrefilter::Create(source))
             << std::string(source.begin(), source.end());
 }
@@ -191,6 +191,11 @@ TEST(PatternSearch, StartFiltersFindWhatTheEngineFinds) {
         ASSERT_TRUE(MatchStartFilter::Create(source)) << veraz::Utf16ToUtf8(source);
         ExpectEngineAnswers(source, texts);
     }
+    // Expressions that the fuzzer once found read wrongly (a nested class
+    // that looks like a POSIX bracket; an alternative after a word list).
+    for (const std::u16string source :
+         {u"[[:[] :]]]$", u"\\b(abs|exit!)(\\b|(?<=[?!]))(?![?!])|.", u"x[[:a] :]]]"})
+        ExpectEngineAnswers(source, {u" ", u"] ", u"exit! x", u"x:] x] xa]"});
     for (const std::u16string source :
          {u"a*", u"a|", u".", u"[[:alpha:]]", u"a\\Kb", u"(?=a)|b*", u"[]a]", u"\\Gab", u"a\\Rb",
           u"(?(1)a|b)", u"(?ia)b", u"\\k<x>"})
