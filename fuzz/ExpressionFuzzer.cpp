@@ -17,15 +17,17 @@ namespace {
 
 using namespace Vorlith::Bundle;
 
-// The engine's own leftmost match start from `from`: -1 for none, -2 when it
-// gave up (a backtracking bound), where the answers may rightly differ.
+// The engine's own leftmost match start from `from` (where group 0 starts,
+// which \K moves): -1 for none, -2 when it gave up (a backtracking bound),
+// where the answers may rightly differ.
 int EngineStart(const libkel_onig::Pattern& pattern, std::u16string_view text, std::size_t from) {
+    static OnigRegion* region = onig_region_new();
     const auto* start = reinterpret_cast<const OnigUChar*>(text.data());
     const auto* end = reinterpret_cast<const OnigUChar*>(text.data() + text.size());
-    const int result = onig_search(pattern.GetHandle(), start, end, start + 2 * from, end, nullptr,
+    const int result = onig_search(pattern.GetHandle(), start, end, start + 2 * from, end, region,
                                    ONIG_OPTION_NONE);
     if (result == ONIG_MISMATCH) return -1;
-    return result < 0 ? -2 : result / 2;
+    return result < 0 ? -2 : region->beg[0] / 2;
 }
 
 }  // namespace
@@ -49,6 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (expected[from] == -2) return 0;
         // A match at the very end is of no use to a caller.
         if (expected[from] == static_cast<int>(text.size())) expected[from] = -1;
+    }
+    // A search remembers what it found for the positions up to it, as the
+    // engine's answers should allow; where the engine's optimiser answers
+    // otherwise (\b.*`$ finds nothing in "[I`" from 0, but a match at 1 from
+    // 1), the two may rightly differ.
+    for (std::size_t from = 1; from < text.size(); ++from) {
+        const int before = expected[from - 1];
+        if (before == -1 ? expected[from] != -1
+                         : before >= static_cast<int>(from) && expected[from] != before)
+            return 0;
     }
     PatternSearch search(pattern);
     const std::uint64_t stamp = NewTextStamp();
