@@ -66,8 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint64_t stamp = NewTextStamp();
     for (std::size_t from = 0; from < text.size(); ++from) {
         // Limited to a start at `from` first, as a caller with a candidate there asks.
-        const bool atFrom =
-            search.Search(stamp, text.data(), text.size(), from, from + 1, false);
+        const bool atFrom = search.Search(stamp, text.data(), text.size(), from, from + 1, false);
         if (atFrom != (expected[from] == static_cast<int>(from))) std::abort();
         const bool found = search.Search(stamp, text.data(), text.size(), from, text.size(), false);
         if (found != (expected[from] >= 0)) std::abort();

@@ -330,9 +330,15 @@ private:
     // Reads a group's body up to its ')', with the extended setting it had
     // when the group opened restored after it.
     Info ParseGroupBody() {
+        // Deeper nesting than grammars use is left to the engine alone.
+        if (++m_depth > kMaxDepth) {
+            m_broken = true;
+            return Info::Unknown();
+        }
         const bool extended = m_extended;
         Info inner = ParseAlternatives();
         m_extended = extended;
+        --m_depth;
         SkipFreeSpacing();
         if (m_broken || !More() || Peek() != u')') {
             m_broken = true;
@@ -712,6 +718,8 @@ private:
     bool m_caseless = false;
     bool m_extended = false;
     bool m_broken = false;
+    static constexpr int kMaxDepth = 200;
+    int m_depth = 0;
 };
 
 }  // namespace

@@ -85,6 +85,8 @@ public:
 
     bool ParseAlternatives(std::vector<std::u16string>* words) {
         words->clear();
+        // Deeper nesting than word lists use is left to the engine.
+        if (++m_depth > kMaxDepth) return false;
         while (true) {
             std::vector<std::u16string> sequence;
             if (!ParseSequence(&sequence)) return false;
@@ -94,6 +96,7 @@ public:
                 ++m_position;
                 continue;
             }
+            --m_depth;
             return true;
         }
     }
@@ -129,6 +132,8 @@ private:
     std::u16string_view m_source;
     std::size_t m_position = 0;
     bool m_punctuation = false;
+    static constexpr int kMaxDepth = 200;
+    int m_depth = 0;
 };
 
 struct Token {

@@ -236,3 +236,21 @@ TEST(PatternSearch, FixtureExpressionsFindWhatTheEngineFinds) {
     for (const auto& source : sources)
         if (source.find(u"\\G") == source.npos) ExpectEngineAnswers(source, lines);
 }
+
+// Nesting deeper than grammars use gets no filter (the readers stop instead of
+// recursing without bound), and the engine still answers.
+TEST(PatternSearch, DeepNestingIsLeftToTheEngine) {
+    std::u16string source;
+    for (int i = 0; i < 1000; ++i) source += u"(?:";
+    source += u"ab" + std::u16string(1000, u')');
+    EXPECT_FALSE(MatchStartFilter::Create(source));
+    const std::u16string words =
+        u"\\b" + std::u16string(3000, u'(') + u"ab" + std::u16string(3000, u')') + u"\\b";
+    EXPECT_FALSE(WordListPrefilter::Create(words));
+    auto pattern = libkel_onig::CreatePattern(source, kGrammarPatternOptions);
+    ASSERT_TRUE(pattern);
+    PatternSearch search(pattern);
+    const std::u16string text = u"x ab";
+    ASSERT_TRUE(search.Search(NewTextStamp(), text.data(), text.size(), 0, text.size(), false));
+    EXPECT_EQ(search.Start(), 2);
+}
