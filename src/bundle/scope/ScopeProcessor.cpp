@@ -267,6 +267,11 @@ void ScopeProcessor::RemoveStaleSegments(ScopeProcessContext& context) {
     Model::ScopeLineData& record = *context.record;
     const std::uint32_t start = context.position;
     const std::uint32_t end = context.regionEnd;
+    if (start == 0 && end == context.lineLength && context.minimumDepth <= 0) {
+        // The whole line, at every depth: nothing stays.
+        record.root->children.clear();
+        return;
+    }
     std::erase_if(record.root->children, [&](const std::shared_ptr<Scope>& segment) {
         return segment->depth >= context.minimumDepth &&
                Overlaps(*segment, start, end, context.lineLength);
