@@ -22,6 +22,10 @@ namespace Vorlith::Bundle {
 // leftmost match without the engine. Look-behinds before the list and a
 // look-ahead after it (`(?<!\.)\b(do|end)\b(?![?!])`) can only reject a
 // listed word: there the first listed word is where the engine has to start.
+// So can an ending that lets a word end only where the line's word ends, and
+// then the words may hold punctuation, found by the word they start with:
+//
+//   \b(defined[?]|exit!|puts)(\b|(?<=[?!]))(?![?!])
 //
 //   auto words = WordListPrefilter::Create(source);  // null: not such an expression
 //   std::size_t start = 0;
