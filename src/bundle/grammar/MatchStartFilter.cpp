@@ -53,12 +53,26 @@ std::size_t LastOccurrence(std::u16string_view required, bool caseless, const ch
                         (caseless && c >= u'a' && c <= u'z' && summary.present[c - (u'a' - u'A')]));
         if (c < 128 && !present) return kNowhere;
     }
-    if (!caseless) {
+    const bool letters = std::any_of(required.begin(), required.end(),
+                                     [](char16_t c) { return c >= u'a' && c <= u'z'; });
+    if (!caseless || !letters) {
         if (required.size() == 1 && required[0] < 128) return summary.last[required[0]];
         return std::u16string_view(text, length).rfind(required);
     }
-    for (std::size_t at = length >= required.size() ? length - required.size() + 1 : 0; at-- > 0;) {
-        std::size_t i = 0;
+    if (length < required.size()) return kNowhere;
+    // From the last place the first unit (in either case) occurs, backwards.
+    const char16_t first = required[0];
+    std::size_t from = length - required.size();
+    if (first < 128) {
+        std::int32_t last = summary.present[first] ? summary.last[first] : -1;
+        if (first >= u'a' && first <= u'z' && summary.present[first - (u'a' - u'A')])
+            last = std::max(last, summary.last[first - (u'a' - u'A')]);
+        if (last < 0) return kNowhere;
+        from = std::min(from, static_cast<std::size_t>(last));
+    }
+    for (std::size_t at = from + 1; at-- > 0;) {
+        if (LowerAscii(text[at]) != first) continue;
+        std::size_t i = 1;
         while (i < required.size() && LowerAscii(text[at + i]) == required[i]) ++i;
         if (i == required.size()) return at;
     }
