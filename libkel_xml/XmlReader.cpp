@@ -2,6 +2,8 @@
 
 #include <expat.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace libkel_xml {
@@ -13,6 +15,21 @@ constexpr int kReadChunk = 64 * 1024;
 std::string_view LocalName(std::string_view qualifiedName) {
     const std::size_t colon = qualifiedName.rfind(':');
     return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
+}
+
+// Whether the parser takes `name` (UTF-8) as a name in a UTF-8 document. In
+// other encodings it also takes a few Latin-1 letters (ª, µ, º) that it refuses
+// in UTF-8, and a name holding them could be written out but not read back.
+bool ReadsAsUtf8Name(const char* name) {
+    const std::string_view text(name);
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) return true;
+    XML_Parser parser = XML_ParserCreate("UTF-8");
+    if (!parser) return false;
+    const std::string document = "<" + std::string(text) + "/>";
+    const bool readable = XML_Parse(parser, document.data(), static_cast<int>(document.size()),
+                                    XML_TRUE) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return readable;
 }
 
 }  // namespace
@@ -132,6 +149,15 @@ void XmlReader::OnStartElement(void* self, const char* name, const char** attrib
     if (reader.m_stopped || !reader.FlushText()) return;
     if (++reader.m_depth > kMaxDepth) {
         reader.Stop(XmlReadStatus::TooDeep);
+        return;
+    }
+    // A name that would not read back from the UTF-8 the writers produce
+    // counts as a syntax error here, so that what loads can be saved.
+    bool readable = ReadsAsUtf8Name(name);
+    for (const char** at = attributes; readable && at && at[0] && at[1]; at += 2)
+        readable = ReadsAsUtf8Name(at[0]);
+    if (!readable) {
+        reader.Stop(XmlReadStatus::SyntaxError);
         return;
     }
     std::vector<XmlAttribute> list;

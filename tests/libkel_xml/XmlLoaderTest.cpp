@@ -61,6 +61,31 @@ TEST(XmlLoader, BadInput) {
     EXPECT_FALSE(std::filesystem::exists(folder / "missing.xml"));
 }
 
+// What loads can be written out and read back: a name that the parser takes
+// only outside UTF-8 (a UTF-16 "aº") is a syntax error where it stands.
+TEST(XmlLoader, NamesReadOnlyOutsideUtf8AreRefused) {
+    const auto utf16 = [](std::u16string_view text) {
+        std::string bytes = "\xFF\xFE";
+        for (char16_t c : text) {
+            bytes += static_cast<char>(c & 0xFF);
+            bytes += static_cast<char>(c >> 8);
+        }
+        return bytes;
+    };
+    auto refused = Load(utf16(u"<r><a\u00E9>x</a\u00E9><a\u00BA>y</a\u00BA></r>"));
+    ASSERT_TRUE(refused);
+    const XmlTag* r = refused->GetChild(u"r");
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->Children().size(), 1u);  // the element before the refused name stands
+    EXPECT_EQ(r->GetChildText(u"a\u00E9"), u"x");
+
+    const std::string written = libkel_xml::WriteXmlString(*r);
+    auto reloaded = Load(written);
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->GetChildText(u"r a\u00E9"), u"x");
+    EXPECT_TRUE(Load(utf16(u"<a b\u00BA='1'/>"))->Children().empty());
+}
+
 TEST(XmlWriter, ExactBytesAndRoundTrip) {
     XmlTag root(u"vorlith");
     root.SetText(u"not written: the tag has children");
