@@ -39,17 +39,6 @@ void RunHighlight(const HighlightOptions& options) {
 
 }  // namespace
 
-void AddGrammarOptions(CLI::App& command, GrammarOptions& options) {
-    command.add_option("--bundles", options.bundleFolders,
-                       "A bundle, or a folder of bundles, whose grammars to load (repeatable; "
-                       "in name order, before any --grammar-file)");
-    command.add_option("--grammar-file", options.grammarFiles,
-                       "Grammar property list to load (repeat; later ones may be included by "
-                       "scope name)");
-    command.add_option("--scope", options.scope,
-                       "Scope name of the grammar to use (default: by the file's extension)");
-}
-
 void AddHighlightCommand(CLI::App& app) {
     auto options = std::make_shared<HighlightOptions>();
     CLI::App* command = app.add_subcommand(

@@ -1,5 +1,7 @@
 #include "src/cli/HighlightDocument.h"
 
+#include <CLI/CLI.hpp>
+
 #include "src/bundle/Bundle.h"
 #include "src/bundle/grammar/GrammarLoader.h"
 #include "src/bundle/scope/BufferText.h"
@@ -11,6 +13,17 @@
 #include "veraz/ozMappedFile.h"
 
 namespace Vorlith::Cli {
+
+void AddGrammarOptions(CLI::App& command, GrammarOptions& options) {
+    command.add_option("--bundles", options.bundleFolders,
+                       "A bundle, or a folder of bundles, whose grammars to load (repeatable; "
+                       "in name order, before any --grammar-file)");
+    command.add_option("--grammar-file", options.grammarFiles,
+                       "Grammar property list to load (repeat; later ones may be included by "
+                       "scope name)");
+    command.add_option("--scope", options.scope,
+                       "Scope name of the grammar to use (default: by the file's extension)");
+}
 
 std::unique_ptr<ColouredDocument> LoadColouredDocument(const GrammarOptions& options,
                                                        const std::string& file) {

@@ -28,8 +28,8 @@ void FlatPatternList::Add(Rule* rule, const Language* base, std::uint64_t visitS
         if (!base || !base->rootRule) return;
         rule = base->rootRule.get();
     }
-    if (rule->lastTriedStep == visitStamp) return;
-    rule->lastTriedStep = visitStamp;
+    if (rule->lastVisit == visitStamp) return;
+    rule->lastVisit = visitStamp;
     switch (rule->GetKind()) {
         case Rule::Kind::Match:
         case Rule::Kind::BeginEnd:

@@ -110,8 +110,8 @@ public:
     // End expressions compiled for recent begin matches, most recent first, so
     // that alternating delimiters (tag names, quotes) are not compiled again.
     mutable std::vector<std::shared_ptr<PatternSearch>> recentEnds;
-    // Guards include cycles within one walk: a step, or building a FlatPatternList.
-    mutable std::uint64_t lastTriedStep = 0;
+    // Guards include cycles while a FlatPatternList is built.
+    mutable std::uint64_t lastVisit = 0;
     // What a step tries while this rule is open (FlatPatternList::For).
     mutable std::shared_ptr<FlatPatternList> flatPatterns;
     mutable PathMemo nameMemo;

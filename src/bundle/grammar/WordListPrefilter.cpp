@@ -288,11 +288,12 @@ std::unique_ptr<WordListPrefilter> WordListPrefilter::Create(std::u16string_view
         middle = source.substr(kSpacePrefix.size(), source.size() - kSpacePrefix.size() - 3);
     } else if (source.starts_with(kBoundary) && source.ends_with(kBoundary) && source.size() >= 4) {
         middle = source.substr(2, source.size() - 4);
-    } else if (source.starts_with(u"\\b(") && GroupLength(source.substr(2)) > 0 &&
-               EndsAtWordEnd(source.substr(2 + GroupLength(source.substr(2))))) {
+    } else if (const std::size_t list =
+                   source.starts_with(u"\\b(") ? GroupLength(source.substr(2)) : 0;
+               list > 0 && EndsAtWordEnd(source.substr(2 + list))) {
         // \b(list) followed by what only rejects: the words may hold
         // punctuation (defined?, exit!), matched up to the word they start with.
-        middle = source.substr(2, GroupLength(source.substr(2)));
+        middle = source.substr(2, list);
         punctuation = true;
     } else {
         return nullptr;

@@ -62,7 +62,6 @@ struct ScopeProcessContext {
 
     std::size_t baseRules = 1;        // rules on the stack below any block of this run
     std::uint64_t textStamp = 0;      // identifies the searched text of this line
-    std::uint64_t stepStamp = 0;      // identifies the current step (include cycles)
     std::uint32_t stepsInPlace = 0;   // steps since the position last moved
     // Where \G matches: the end of the innermost block's begin match on its
     // line, column 0 of the lines after a begin match that reached the line's

@@ -332,7 +332,6 @@ void ScopeProcessor::ProcessLine(ScopeProcessContext& context) {
         context.bestOpensBlock = false;
         context.bestEndSearch.reset();
         context.pendingScope.reset();
-        context.stepStamp = Bundle::NewTextStamp();
         TryPatterns(*topRule, context);
 
         if (top.endSearch && context.output &&
@@ -387,24 +386,10 @@ void ScopeProcessor::TryPatterns(const Bundle::Rule& open, ScopeProcessContext& 
     }
 }
 
-void ScopeProcessor::ProcessPatterns(const std::vector<Bundle::RuleReference>& list,
-                                     ScopeProcessContext& context) {
-    for (const Bundle::RuleReference& reference : list) {
-        // A candidate at the position itself cannot be beaten by a later rule.
-        if (context.bestRule && context.bestStart == context.position) return;
-        ProcessRule(reference.rule, context);
-    }
-}
-
 void ScopeProcessor::ProcessRule(Bundle::Rule* rule, ScopeProcessContext& context) {
+    // The flat list holds match and begin/end rules only: includes, groups and
+    // "$base" are already expanded there.
     if (!rule) return;
-    if (rule->flags & Bundle::kRuleIncludesBase) {
-        if (!context.language || !context.language->rootRule) return;
-        rule = context.language->rootRule.get();
-    }
-    // Includes may lead back to a rule already tried in this step; it would find the same.
-    if (rule->lastTriedStep == context.stepStamp) return;
-    rule->lastTriedStep = context.stepStamp;
     ++context.rulesTried;
     switch (rule->GetKind()) {
         case Bundle::Rule::Kind::Match:
@@ -414,8 +399,6 @@ void ScopeProcessor::ProcessRule(Bundle::Rule* rule, ScopeProcessContext& contex
             ProcessBegin(rule, context);
             break;
         case Bundle::Rule::Kind::Group:
-            ProcessPatterns(rule->patterns, context);
-            break;
         case Bundle::Rule::Kind::None:
             break;
     }

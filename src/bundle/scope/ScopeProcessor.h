@@ -89,8 +89,6 @@ public:
 
 protected:
     virtual void ProcessLine(ScopeProcessContext& context);
-    virtual void ProcessPatterns(const std::vector<Bundle::RuleReference>& list,
-                                 ScopeProcessContext& context);
     virtual void ProcessRule(Bundle::Rule* rule, ScopeProcessContext& context);
     virtual void ProcessCaptures(const std::vector<Bundle::CaptureEntry>& captureList,
                                  ScopeProcessContext& context, const libkel_onig::Matcher& matcher);
