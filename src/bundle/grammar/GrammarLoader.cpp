@@ -80,25 +80,28 @@ void LoadRepository(const Tool::PListItem* value, Rule& holder, Language& langua
     }
 }
 
-std::shared_ptr<Rule> LoadRuleIn(const Tool::PListItem* value, Language& language,
-                                 bool inRepository, Rule* enclosing) {
-    const Tool::PListDict* dict = AsDict(value);
-    if (!dict) return nullptr;
+// A new rule that `language` owns (and that looks repository keys up in
+// `enclosing` first).
+std::shared_ptr<Rule> NewOwnedRule(Language& language, Rule* enclosing) {
     auto rule = std::make_shared<Rule>();
     rule->language = &language;
     rule->enclosingRepository = enclosing;
     language.ownedRules.push_back(rule);
+    return rule;
+}
+
+std::shared_ptr<Rule> LoadRuleIn(const Tool::PListItem* value, Language& language,
+                                 bool inRepository, Rule* enclosing) {
+    const Tool::PListDict* dict = AsDict(value);
+    if (!dict) return nullptr;
+    auto rule = NewOwnedRule(language, enclosing);
     if (inRepository) rule->flags |= kRuleInRepository;
     // A rule with a repository of its own is where its inner rules look keys up
     // first, whichever comes first in the file.
     Rule* inner = enclosing;
     for (const auto& pair : dict->Pairs()) {
         if (pair && pair->Key() == u"repository" && AsDict(pair->Value().get())) {
-            auto holder = std::make_shared<Rule>();
-            holder->language = &language;
-            holder->enclosingRepository = enclosing;
-            language.ownedRules.push_back(holder);
-            rule->repositoryRule = holder.get();
+            rule->repositoryRule = NewOwnedRule(language, enclosing).get();
             inner = rule.get();
         }
     }
@@ -153,14 +156,10 @@ std::shared_ptr<Language> LoadLanguage(const Tool::PListItem* value) {
         const Tool::PListItem* item = pair->Value().get();
         const std::u16string& text = Tool::GetString(item);
         if (key == u"patterns") {
-            language->rootRule = std::make_shared<Rule>();
-            language->rootRule->language = language.get();
-            language->ownedRules.push_back(language->rootRule);
+            language->rootRule = NewOwnedRule(*language, nullptr);
             LoadPatterns(item, language->rootRule->patterns, *language, false, nullptr);
         } else if (key == u"repository") {
-            language->repositoryRule = std::make_shared<Rule>();
-            language->repositoryRule->language = language.get();
-            language->ownedRules.push_back(language->repositoryRule);
+            language->repositoryRule = NewOwnedRule(*language, nullptr);
             LoadRepository(item, *language->repositoryRule, *language, nullptr);
         } else if (key == u"name") {
             language->name = text;
